@@ -1,0 +1,37 @@
+// Conversion between UTF-8 text and the bytes of a numbered code page, through iconv.
+//
+// Code page N converts with the charset "CP<N>"; where the C library names it differently
+// (BIG5 for 950, GBK for 936, ISO-8859-x for 28591..28605, ...) that name is tried next.
+// 0 means the default code page, CP1252: the display's messages are single bytes, so the
+// locale's charset (UTF-8 on most machines) would never be right. A code page that iconv
+// does not know converts as the default and is traced once.
+// Characters the code page cannot represent, and invalid input sequences, become '?'.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace vfd {
+
+inline constexpr int kDefaultCodePage = 1252;
+
+// The iconv charset used for codePage (after the fall-backs above), e.g. "CP950".
+std::string CodePageCharset(int codePage);
+
+// Bytes in codePage -> UTF-8.
+std::string DecodeFromCodePage(int codePage, std::string_view bytes);
+
+// UTF-8 -> bytes in codePage, at most maxBytes of them: the result ends at a character
+// boundary, so a multi-byte character that does not fit whole is left out with everything
+// after it.
+std::string EncodeToCodePage(int codePage, std::string_view utf8,
+                             size_t maxBytes = std::numeric_limits<size_t>::max());
+
+// The longest prefix of utf8 of at most maxBytes bytes that does not split a UTF-8
+// sequence (used to keep stored texts within their width).
+std::string_view CutUtf8(std::string_view utf8, size_t maxBytes);
+
+}  // namespace vfd
