@@ -16,11 +16,12 @@ LinkHandle ProbePort(DeviceLink& link, const std::string& portName);
 // Scans every port that the link port lists, in order; currentPort names each port tried,
 // so afterwards the one where the display was found. portListCount is the number of entries
 // in the window's port list, the divisor of the progress percentage (0: the count found now).
-// Sets link.linkHandle to the result.
+// A link still held is dropped first. Sets link.linkHandle to the result.
 LinkHandle AutoScan(DeviceLink& link, std::string& currentPort, DeviceConfig& config,
                     size_t portListCount);
 
-// Probes currentPort only. Sets link.linkHandle to the result.
+// Probes currentPort only; a link still held is dropped first. Sets link.linkHandle to the
+// result.
 LinkHandle Connect(DeviceLink& link, const std::string& currentPort, DeviceConfig& config);
 
 // Closes the handle once and makes link.linkHandle invalid.

@@ -1,0 +1,35 @@
+// Line settings in their two forms: the settings text that the computer's side of the line
+// applies ("19200,e,8,1"), and the codes that the line frame carries to the display.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device/device_config.h"
+
+namespace vfd {
+
+// From the record's codes: baud '0'..'3', parity '0'..'2', data bits '7'/'8', then ",1".
+// A code outside its range adds nothing for its field.
+std::string SettingsTextFromCodes(char baudCode, char parityCode, char dataBitsCode);
+
+// The probe's line settings, tried in this order: baud rate (outer), parity, data bits
+// (inner); attempt 0 is "4800,N,8,1", attempt 23 is "38400,O,7,1".
+inline constexpr size_t kProbeSettingsCount = 24;
+std::string ProbeSettingsText(size_t attempt);
+
+// The codes as the display takes them in the line frame. A variant-1 display numbers baud
+// rates and parities differently; the data-bits code is the same for both.
+struct LineCodes {
+  char dataBits;
+  char baud;
+  char parity;
+};
+LineCodes DisplayLineCodes(const DeviceConfig& config, int32_t variant);
+
+// The line frame: 02 F6 <data bits> <baud> <parity>.
+std::vector<uint8_t> LineFrame(const LineCodes& codes);
+
+}  // namespace vfd
