@@ -4,7 +4,7 @@
 // (BIG5 for 950, GBK for 936, ISO-8859-x for 28591..28605, ...) that name is tried next.
 // 0 means the default code page, CP1252: the display's messages are single bytes, so the
 // locale's charset (UTF-8 on most machines) would never be right. A code page that iconv
-// does not know converts as the default and is traced once.
+// does not know converts as the default, with a trace line.
 // Characters the code page cannot represent, and invalid input sequences, become '?'.
 #pragma once
 

@@ -1,0 +1,82 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace vfd {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;
+
+std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = umask(0);  // the only way to read it; put back at once
+  umask(mask);
+  return mask;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// The rename is durable only once the folder's entry is on the disk. Failing to sync the
+// folder (some file systems refuse) does not undo a completed replacement.
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* why) {
+  std::string failure;
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    if (why) *why = Reason("cannot create a temporary file beside " + path);
+    return false;
+  }
+  struct stat existing {};
+  const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
+                                                          : (kNewFileMode & ~CurrentUmask());
+  if (fchmod(fd, mode) != 0)
+    failure = Reason("cannot set the permissions of " + temp);
+  else if (!WriteAll(fd, data))
+    failure = Reason("cannot write " + temp);
+  else if (fsync(fd) != 0)
+    failure = Reason("cannot flush " + temp + " to the disk");
+  if (close(fd) != 0 && failure.empty()) failure = Reason("cannot close " + temp);
+  if (failure.empty() && rename(temp.c_str(), path.c_str()) != 0)
+    failure = Reason("cannot rename " + temp + " to " + path);
+  if (!failure.empty()) {
+    unlink(temp.c_str());
+    if (why) *why = failure;
+    return false;
+  }
+  SyncFolder(FolderOf(path));
+  return true;
+}
+
+}  // namespace vfd
