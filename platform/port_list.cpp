@@ -1,0 +1,99 @@
+#include "platform/port_list.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "platform/debug_trace.h"
+#include "platform/port_name.h"
+#include "platform/split_fields.h"
+
+namespace vfd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSerialPrefixes[] = {"ttyUSB", "ttyACM", "ttyAMA", "rfcomm"};
+constexpr const char* kUartPrefix = "ttyS";
+constexpr const char* kUartTypeFile = "type";
+constexpr int kNoUart = 0;  // the type of a ttyS placeholder
+
+// A tty name with its prefix and trailing number ("ttyS10": "ttyS", 10), for the order.
+struct NumberedName {
+  std::string name;
+  std::string prefix;
+  unsigned long number;
+};
+
+// nullopt when the name is not the prefix followed by digits only.
+std::optional<NumberedName> SplitNumber(const std::string& name, std::string_view prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+    return std::nullopt;
+  const std::string digits = name.substr(prefix.size());
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+      digits.size() > 9)
+    return std::nullopt;
+  return NumberedName{name, std::string(prefix), std::stoul(digits)};
+}
+
+bool HasUart(const fs::path& ttyDir) {
+  std::ifstream in(ttyDir / kUartTypeFile);
+  int type = kNoUart;
+  return (in >> type) && type != kNoUart;
+}
+
+// The numbered name of a listable tty entry, or nullopt.
+std::optional<NumberedName> SerialEntry(const fs::path& entry) {
+  const std::string name = entry.filename().string();
+  for (const char* prefix : kSerialPrefixes)
+    if (auto numbered = SplitNumber(name, prefix)) return numbered;
+  if (auto numbered = SplitNumber(name, kUartPrefix); numbered && HasUart(entry))
+    return numbered;
+  return std::nullopt;
+}
+
+std::vector<std::string> SysfsPorts(const std::string& sysClassTty) {
+  std::vector<NumberedName> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(sysClassTty, ec), end; !ec && it != end; it.increment(ec))
+    if (auto numbered = SerialEntry(it->path())) found.push_back(std::move(*numbered));
+  std::sort(found.begin(), found.end(), [](const NumberedName& a, const NumberedName& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return a.number != b.number ? a.number < b.number : a.name < b.name;
+  });
+  std::vector<std::string> names;
+  for (NumberedName& n : found) names.push_back(std::move(n.name));
+  return names;
+}
+
+void AppendExtraPorts(std::string_view extraPorts, std::vector<std::string>& names) {
+  for (std::string_view field : SplitTrimmed(extraPorts, ',')) {
+    const std::string name(field);
+    if (name.empty()) continue;
+    if (!IsSafePortName(name)) {
+      DebugTrace("%s: skipped '%s', not a device name below /dev", kExtraPortsVariable,
+                 name.c_str());
+      continue;
+    }
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ListSerialPorts(const std::string& sysClassTty,
+                                         std::string_view extraPorts) {
+  std::vector<std::string> names = SysfsPorts(sysClassTty);
+  AppendExtraPorts(extraPorts, names);
+  return names;
+}
+
+std::vector<std::string> ListSerialPorts() {
+  const char* extra = std::getenv(kExtraPortsVariable);
+  return ListSerialPorts(kSysClassTty, extra ? extra : "");
+}
+
+}  // namespace vfd

@@ -1,0 +1,25 @@
+// The serial ports of the machine, decided from sysfs without opening any of them (an open
+// raises DTR), followed by the names in VFDCONFIG_PORTS, through which a simulated display
+// on a pseudo-terminal becomes a port.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vfd {
+
+inline constexpr const char* kSysClassTty = "/sys/class/tty";
+inline constexpr const char* kExtraPortsVariable = "VFDCONFIG_PORTS";
+
+// The real ports below sysClassTty: ttyUSB*, ttyACM*, ttyAMA*, rfcomm*, and the ttyS* whose
+// "type" file names a UART (placeholders without one read 0). Ordered by prefix, then by
+// number (ttyS2 before ttyS10). Then each name of extraPorts (comma-separated, blanks
+// around a name ignored) that is safe and not yet listed.
+std::vector<std::string> ListSerialPorts(const std::string& sysClassTty,
+                                         std::string_view extraPorts);
+
+// The same for this machine: /sys/class/tty and the environment variable.
+std::vector<std::string> ListSerialPorts();
+
+}  // namespace vfd

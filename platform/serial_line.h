@@ -1,0 +1,69 @@
+// One open serial line on a file descriptor: exclusive use, raw mode, line settings,
+// the five time-outs reproduced with poll, purge, DTR and traced transfers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/line_settings.h"
+#include "platform/link_port.h"
+
+namespace vfd {
+
+class SerialLine {
+ public:
+  // Opens "/dev/" + name non-blocking for exclusive use (TIOCEXCL and a flock held while
+  // the line is open) and puts it in raw mode. Returns nullptr on failure, with the reason
+  // and a message naming the port and what to do in *why when given.
+  static std::unique_ptr<SerialLine> Open(const std::string& name, OpenFailure* why = nullptr);
+
+  ~SerialLine();  // clears the exclusive flag, releases the lock, closes
+  SerialLine(const SerialLine&) = delete;
+  SerialLine& operator=(const SerialLine&) = delete;
+
+  int fd() const { return fd_; }
+  const std::string& name() const { return name_; }
+  // A UNIX98 pseudo-terminal slave: it carries the baud rate only (Linux keeps it at
+  // 8 data bits, no parity), and it has no modem lines.
+  bool IsPseudoTerminal() const { return pseudoTerminal_; }
+
+  // Applies the settings; on a pseudo-terminal only the baud rate. On a real port a
+  // refusal, or a read-back that differs from what was asked, is a failure.
+  bool Apply(const LineSettings& settings);
+  // Parses the text first; an unparsable text is a failure and changes nothing.
+  bool ApplySettings(std::string_view settingsText);
+
+  void SetTimeouts(const SerialTimeouts& timeouts) { timeouts_ = timeouts; }
+  const SerialTimeouts& timeouts() const { return timeouts_; }
+
+  // Receive flags discard pending input, transmit flags discard unsent output. The abort
+  // flags alone change nothing: no transfer ever outlives its call here.
+  bool Purge(unsigned flags);
+  // Raises DTR. A pseudo-terminal has no modem lines: there it succeeds without effect.
+  bool RaiseDtr();
+
+  // A read ends when n bytes arrived, when readMultiplierMs * n + readConstantMs ran out
+  // (both 0: no total limit), or when the gap after a byte exceeded readIntervalMs
+  // (0: no gap limit); the gap counts only once the first byte arrived. A write ends when
+  // all bytes left or writeMultiplierMs * n + writeConstantMs ran out (both 0: no limit).
+  // capMs >= 0 additionally bounds the whole call. Both return the count transferred
+  // and trace it when wire tracing is on.
+  size_t Write(const uint8_t* data, size_t n, int capMs = -1);
+  size_t Read(uint8_t* buffer, size_t n, int capMs = -1);
+
+ private:
+  SerialLine(int fd, std::string name, bool pseudoTerminal);
+  bool MakeRaw();
+  bool ApplyToRealPort(const LineSettings& settings);
+  bool ApplyToPseudoTerminal(const LineSettings& settings);
+
+  int fd_;
+  std::string name_;
+  bool pseudoTerminal_;
+  SerialTimeouts timeouts_;
+};
+
+}  // namespace vfd
