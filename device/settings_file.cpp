@@ -1,0 +1,276 @@
+#include "device/settings_file.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "platform/debug_trace.h"
+
+namespace vfd {
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+constexpr char kMessageKey[] = "msg";
+constexpr char kDl1Key[] = "DL1";
+constexpr char kDl2Key[] = "DL2";
+
+// The number line: nine two-digit values, "%02d" each, no separators.
+constexpr int kNumberCount = 9;
+constexpr size_t kNumberWidth = 2;
+constexpr size_t kNumberLineChars = kNumberCount * kNumberWidth;  // 18
+constexpr int kFirstValue = 1;   // value 0: always 1, never read back
+constexpr int kSpareValue = 0;   // value 7: always 0, never read back
+enum NumberIndex : int {
+  kIndexFirst = 0,
+  kIndexDisInfo = 1,
+  kIndexBaud = 2,      // baudCode as its character code
+  kIndexParity = 3,    // parityCode as its character code
+  kIndexCharSet = 4,
+  kIndexCodePage = 5,
+  kIndexCommandType = 6,  // commandType - '0'
+  kIndexSpare = 7,
+  kIndexDataBits = 8,  // dataBitsCode as its character code
+};
+constexpr int kMaxTwoDigitValue = 99;
+
+// A file shorter than this holds no settings.
+constexpr size_t kMinFileChars = 10;
+// A settings file is about sixty bytes; anything this large is not one.
+constexpr size_t kMaxFileBytes = 64 * 1024;
+
+std::array<int, kNumberCount> NumberValues(const DeviceConfig& c) {
+  std::array<int, kNumberCount> v{};
+  v[kIndexFirst] = kFirstValue;
+  v[kIndexDisInfo] = c._DisInfo;
+  v[kIndexBaud] = static_cast<unsigned char>(c.baudCode);
+  v[kIndexParity] = static_cast<unsigned char>(c.parityCode);
+  v[kIndexCharSet] = c.charSet;
+  v[kIndexCodePage] = c.codePage;
+  v[kIndexCommandType] = c.commandType - '0';
+  v[kIndexSpare] = kSpareValue;
+  v[kIndexDataBits] = static_cast<unsigned char>(c.dataBitsCode);
+  return v;
+}
+
+// The message as "%s" shows the 24-byte field: up to its first zero byte.
+std::string_view MessageBytes(const DeviceConfig& c) {
+  const auto* bytes = reinterpret_cast<const char*>(c.message);
+  const void* zero = std::memchr(bytes, 0, sizeof c.message);
+  const size_t length =
+      zero ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : sizeof c.message;
+  return {bytes, length};
+}
+
+// Characters as a text-mode read counts them: CR LF is one.
+size_t TextModeChars(std::string_view text) {
+  size_t count = text.size();
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '\r' && text[i + 1] == '\n') --count;
+  return count;
+}
+
+// Lines end in CR LF, LF or CR.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const size_t end = text.find_first_of("\r\n");
+    lines.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    const size_t next = (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+                            ? end + 2
+                            : end + 1;
+    text.remove_prefix(next);
+  }
+  return lines;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (std::tolower(x) != std::tolower(y)) return false;
+  }
+  return true;
+}
+
+struct KeyedValue {
+  size_t lineNumber;  // from 1
+  std::string_view value;
+};
+
+// The first line whose text before its first '=' is key (any letter case); its value is
+// everything after that '=', trailing blanks included.
+std::optional<KeyedValue> FindValue(const std::vector<std::string_view>& lines,
+                                    std::string_view key) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const size_t eq = lines[i].find('=');
+    if (eq != std::string_view::npos && EqualsNoCase(lines[i].substr(0, eq), key))
+      return KeyedValue{i + 1, lines[i].substr(eq + 1)};
+  }
+  return std::nullopt;
+}
+
+// Decimal digits only, at most maxValue.
+std::optional<int> DecimalValue(std::string_view text, int maxValue) {
+  if (text.empty()) return std::nullopt;
+  int value = 0;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    value = value * 10 + (ch - '0');
+    if (value > maxValue) return std::nullopt;
+  }
+  return value;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+class Importer {
+ public:
+  Importer(const std::string& fileName, DeviceConfig& copy) : file_(fileName), c_(copy) {}
+
+  // False, with why_ set, at the first thing that is wrong.
+  bool Apply(const std::vector<std::string_view>& lines) {
+    if (auto msg = FindValue(lines, kMessageKey); msg && !msg->value.empty()) {
+      const size_t n = std::min(msg->value.size(), sizeof c_.message);
+      std::memcpy(c_.message, msg->value.data(), n);
+    }
+    if (!ApplyDl(lines, kDl1Key, c_.DL1) || !ApplyDl(lines, kDl2Key, c_.DL2)) return false;
+    return ApplyNumberLine(lines.empty() ? std::string_view() : lines.front());
+  }
+
+  const std::string& why() const { return why_; }
+
+ private:
+  bool ApplyDl(const std::vector<std::string_view>& lines, const char* key, uint8_t& field) {
+    const std::optional<KeyedValue> dl = FindValue(lines, key);
+    if (!dl || dl->value.empty()) return true;
+    const std::optional<int> value = DecimalValue(dl->value, UINT8_MAX);
+    if (!value)
+      return Fail(dl->lineNumber, std::string(key) + " value " + Quoted(dl->value) +
+                                      " is not a decimal number from 0 to 255");
+    field = static_cast<uint8_t>(*value);
+    return true;
+  }
+
+  bool ApplyNumberLine(std::string_view line) {
+    if (line.size() < kNumberLineChars)
+      return Fail(1, "the number line " + Quoted(line) + " has " + std::to_string(line.size()) +
+                         " characters, it needs " + std::to_string(kNumberLineChars));
+    std::array<int, kNumberCount> v{};
+    for (int i = 0; i < kNumberCount; ++i) {
+      if (i == kIndexFirst || i == kIndexSpare) continue;  // written, never read
+      const std::string_view piece = line.substr(i * kNumberWidth, kNumberWidth);
+      const std::optional<int> value = DecimalValue(piece, kMaxTwoDigitValue);
+      if (!value)
+        return Fail(1, "characters " + std::to_string(i * kNumberWidth + 1) + "-" +
+                           std::to_string(i * kNumberWidth + kNumberWidth) + " " +
+                           Quoted(piece) + " are not a decimal number");
+      v[i] = *value;
+    }
+    c_._DisInfo = static_cast<uint8_t>(v[kIndexDisInfo]);
+    c_.baudCode = static_cast<char>(v[kIndexBaud]);
+    c_.parityCode = static_cast<char>(v[kIndexParity]);
+    c_.charSet = static_cast<uint8_t>(v[kIndexCharSet]);
+    c_.codePage = static_cast<uint8_t>(v[kIndexCodePage]);
+    c_.commandType = static_cast<char>(v[kIndexCommandType] + '0');
+    c_.dataBitsCode = static_cast<char>(v[kIndexDataBits]);
+    return true;
+  }
+
+  bool Fail(size_t lineNumber, const std::string& what) {
+    why_ = file_ + " line " + std::to_string(lineNumber) + ": " + what +
+           "; the settings were not changed. Export the settings again to get a valid file.";
+    return false;
+  }
+
+  const std::string& file_;
+  DeviceConfig& c_;
+  std::string why_;
+};
+
+void SetWhy(std::string* why, const std::string& text) {
+  if (why) *why = text;
+}
+
+}  // namespace
+
+ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& config) {
+  const std::array<int, kNumberCount> values = NumberValues(config);
+  std::string numberLine;
+  for (int i = 0; i < kNumberCount; ++i) {
+    DebugTrace("mTmp[%d]=%02d", i, values[i]);
+    // A value outside 0..99 would be written with other than two characters and shift
+    // every value after it: such a file would import as different settings.
+    if (values[i] < 0 || values[i] > kMaxTwoDigitValue) {
+      DebugTrace("Cannot export to %s: value %d (%d) does not fit two digits", fileName.c_str(),
+                 i, values[i]);
+      return FILE_WRITE_ERROR;
+    }
+    char piece[8];
+    std::snprintf(piece, sizeof piece, "%02d", values[i]);
+    numberLine += piece;
+  }
+  std::string text = numberLine + kLineEnd;
+  text += std::string(kMessageKey) + "=" + std::string(MessageBytes(config)) + kLineEnd;
+  text += std::string(kDl1Key) + "=" + std::to_string(config.DL1) + kLineEnd;
+  text += std::string(kDl2Key) + "=" + std::to_string(config.DL2) + kLineEnd;
+
+  std::string why;
+  if (!WriteFileAtomically(fileName, text, &why)) {
+    DebugTrace("Cannot export the settings: %s", why.c_str());
+    return FILE_WRITE_ERROR;
+  }
+  return SUCCESS;
+}
+
+ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config, std::string* why) {
+  struct stat info {};
+  if (stat(fileName.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    SetWhy(why, fileName + " does not exist");
+    return FILE_NOT_EXIST;
+  }
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) {
+    SetWhy(why, "cannot open " + fileName + ": " + std::strerror(errno));
+    return FILE_NOT_EXIST;
+  }
+  std::string text(kMaxFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    SetWhy(why, "cannot read " + fileName + ": " + std::strerror(errno));
+    return FILE_READ_ERROR;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes) {
+    SetWhy(why, fileName + " is larger than " + std::to_string(kMaxFileBytes) +
+                    " bytes; it is not a settings file");
+    return FILE_READ_ERROR;
+  }
+  if (TextModeChars(text) < kMinFileChars) {
+    SetWhy(why, fileName + " has fewer than " + std::to_string(kMinFileChars) + " characters");
+    return FILE_EMPTY;
+  }
+
+  DeviceConfig copy = config;  // committed only when the whole file is good
+  Importer importer(fileName, copy);
+  if (!importer.Apply(SplitLines(text))) {
+    SetWhy(why, importer.why());
+    DebugTrace("%s", importer.why().c_str());
+    return FILE_READ_ERROR;
+  }
+  config = copy;
+  return SUCCESS;
+}
+
+}  // namespace vfd
