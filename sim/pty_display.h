@@ -1,0 +1,98 @@
+// The simulated display on a pseudo-terminal, answering on its own thread.
+//
+// Usage, from a test that talks to the display through the real serial layer:
+//
+//   vfd::sim::DisplayState state;                    // 9600,N,8, variant 0, "PN:VFD220 V1.00"
+//   state.settings.baudCode = vfd::sim::kBaud19200;
+//   vfd::sim::PtyDisplay display(state);
+//   std::string error;
+//   ASSERT_TRUE(display.Start(&error)) << error;
+//   // open display.PortName() ("pts/4"; device path display.DevicePath()) with the serial layer,
+//   // at 19200 baud; send frames, read answers ...
+//   ASSERT_TRUE(display.WaitForEffect(vfd::sim::Effect::kLineSettingsChanged, 2000ms));
+//   EXPECT_EQ(display.Snapshot().settings.baudCode, vfd::sim::kBaud38400);
+//   display.Modify([](vfd::sim::DisplayState& s) { s.variant = 1; });
+//   display.SetFaults({.silent = true});
+//
+// The display answers only at its own baud rate: it reads the host's speed from the pty each
+// time bytes arrive, and bytes sent at another speed are noise to it (dropped, and the frame in
+// progress with them). In the boot loader the speed is 115200. A pty carries no parity and no
+// data-bit count, so those are not checked; a display set to 7 data bits sends 7-bit bytes.
+// The display keeps its own descriptor of the pty's slave side open, so the port stays alive
+// while the host closes and reopens it.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "sim/display_model.h"
+
+namespace vfd::sim {
+
+struct PtyDisplayOptions {
+  // Realistic wire pace: each answer starts after latencyMs, then takes one character time
+  // (10 bits at the current baud rate) per byte. Off: answers go out at once.
+  bool wirePace = false;
+  int latencyMs = 5;
+};
+
+class PtyDisplay {
+ public:
+  explicit PtyDisplay(DisplayState state = {}, PtyDisplayOptions options = {}, Faults faults = {});
+  ~PtyDisplay();
+  PtyDisplay(const PtyDisplay&) = delete;
+  PtyDisplay& operator=(const PtyDisplay&) = delete;
+
+  // Opens the pseudo-terminal and starts answering. False with a message when the pty cannot
+  // be made.
+  bool Start(std::string* error = nullptr);
+  // Stops answering and closes the pty; the state stays readable.
+  void Stop();
+
+  const std::string& PortName() const { return portName_; }  // "pts/4"
+  std::string DevicePath() const { return "/dev/" + portName_; }
+
+  DisplayState Snapshot() const;
+  void Modify(const std::function<void(DisplayState&)>& change);
+  void SetFaults(const Faults& faults);
+
+  // Waits until the display has had `effect`; takes it and every effect before it off the
+  // display's record. False when it did not happen within the time.
+  bool WaitForEffect(Effect effect, std::chrono::milliseconds timeout);
+  // Waits until at least `count` bytes in all have been dropped for arriving at a wrong speed.
+  bool WaitForDroppedBytes(uint64_t count, std::chrono::milliseconds timeout);
+
+ private:
+  void Run();
+  // Reads what the host sent and lets the display answer it.
+  bool ReceiveFromHost();
+  void AfterModel(const FeedResult& result, uint32_t baud);
+  // Sends an answer on the wire; false when asked to stop meanwhile.
+  bool SendToHost(const std::vector<uint8_t>& answer, uint32_t baud);
+  bool WriteAll(const uint8_t* data, size_t n);
+  // Blocks for `duration`, or less when Stop() is called; true when asked to stop.
+  bool StopRequestedWithin(std::chrono::microseconds duration) const;
+  uint32_t HostBaud() const;
+  void CloseAll();
+
+  PtyDisplayOptions options_;
+  std::string portName_;
+  int master_ = -1;
+  int slave_ = -1;  // our own hold on the slave side
+  int stopEvent_ = -1;
+  std::thread thread_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  DisplayModel model_;
+  std::deque<Effect> effects_;
+  uint64_t droppedBytes_ = 0;
+};
+
+}  // namespace vfd::sim
