@@ -28,9 +28,12 @@ struct CatalogueDefinition {
   uint32_t type;            // MessageButtons
   const char* title;
   const char* builtInText;
-  const char* missingKeyText;
+  const char* missingKeyText;  // nullptr: the built-in text
 };
 extern const std::array<CatalogueDefinition, kResultCodeCount> kCatalogueDefinitions;
+
+// The text used when res/Config.ini exists but lacks the entry's key.
+const char* MissingKeyText(const CatalogueDefinition& d);
 
 struct CatalogueEntry {
   uint32_t type;
