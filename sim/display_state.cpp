@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -48,12 +49,36 @@ uint8_t ByteFromJson(const json& value, const char* key) {
   return static_cast<uint8_t>(number);
 }
 
+// The message is kept as text when every byte is printable ASCII, else as 20 byte values.
+json MessageToJson(const std::array<uint8_t, kMessageBytes>& message) {
+  const bool printable = std::all_of(message.begin(), message.end(),
+                                     [](uint8_t b) { return b >= 0x20 && b <= 0x7E; });
+  if (!printable) return message;
+  return std::string(message.begin(), message.end());
+}
+
+// Text (padded with spaces to 20 bytes) or 20 byte values.
+std::array<uint8_t, kMessageBytes> MessageFromJson(const json& value) {
+  std::array<uint8_t, kMessageBytes> message = DisplaySettings::FilledMessage(' ');
+  if (value.is_string()) {
+    const std::string text = value.get<std::string>();
+    if (text.size() > kMessageBytes) throw std::runtime_error("message must be at most 20 bytes");
+    std::copy(text.begin(), text.end(), message.begin());
+    return message;
+  }
+  if (!value.is_array() || value.size() != kMessageBytes) {
+    throw std::runtime_error("message must be a text or an array of 20 byte values");
+  }
+  for (size_t i = 0; i < kMessageBytes; ++i) message[i] = ByteFromJson(value[i], kKeyMessage);
+  return message;
+}
+
 json SettingsToJson(const DisplaySettings& s) {
   return json{{kKeyBaud, CodeToJson(s.baudCode)},
               {kKeyParity, CodeToJson(s.parityCode)},
               {kKeyDataBits, CodeToJson(s.dataBitsCode)},
               {kKeyDisInfo, s.disInfo},
-              {kKeyMessage, s.message},
+              {kKeyMessage, MessageToJson(s.message)},
               {kKeyCharSet, s.charSet},
               {kKeyCodePage, s.codePage},
               {kKeyDl1, s.dl1},
@@ -67,13 +92,7 @@ void SettingsFromJson(const json& j, DisplaySettings& s) {
   if (j.contains(kKeyParity)) s.parityCode = CodeFromJson(j[kKeyParity], kKeyParity);
   if (j.contains(kKeyDataBits)) s.dataBitsCode = CodeFromJson(j[kKeyDataBits], kKeyDataBits);
   if (j.contains(kKeyDisInfo)) s.disInfo = ByteFromJson(j[kKeyDisInfo], kKeyDisInfo);
-  if (j.contains(kKeyMessage)) {
-    const json& message = j[kKeyMessage];
-    if (!message.is_array() || message.size() != kMessageBytes) {
-      throw std::runtime_error("message must be an array of 20 byte values");
-    }
-    for (size_t i = 0; i < kMessageBytes; ++i) s.message[i] = ByteFromJson(message[i], kKeyMessage);
-  }
+  if (j.contains(kKeyMessage)) s.message = MessageFromJson(j[kKeyMessage]);
   if (j.contains(kKeyCharSet)) s.charSet = ByteFromJson(j[kKeyCharSet], kKeyCharSet);
   if (j.contains(kKeyCodePage)) s.codePage = ByteFromJson(j[kKeyCodePage], kKeyCodePage);
   if (j.contains(kKeyDl1)) s.dl1 = ByteFromJson(j[kKeyDl1], kKeyDl1);

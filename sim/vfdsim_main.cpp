@@ -1,0 +1,101 @@
+// vfdsim: the simulated display as a program. Prints the port name as its first line, answers
+// on the pseudo-terminal until SIGINT or SIGTERM (or end of standard input with --stdin-eof),
+// then saves its state when --state names a file.
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sim/display_state.h"
+#include "sim/pty_display.h"
+#include "sim/vfdsim_options.h"
+
+namespace {
+
+using vfd::sim::DisplayState;
+
+constexpr int kExitUsage = 2;
+constexpr int kExitFailure = 1;
+
+// Blocks until a stop signal arrives, or standard input ends when `watchStdin`.
+void WaitForEnd(int signals, bool watchStdin) {
+  pollfd fds[] = {{signals, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+  for (;;) {
+    if (::poll(fds, watchStdin ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      std::perror("vfdsim: poll");
+      return;
+    }
+    if (fds[0].revents != 0) return;
+    if (fds[1].revents != 0) {
+      char sink[256];
+      const ssize_t n = ::read(STDIN_FILENO, sink, sizeof sink);
+      if (n <= 0 && !(n < 0 && errno == EINTR)) return;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vfd::sim::VfdsimOptions options;
+  std::string error;
+  if (!vfd::sim::ParseVfdsimOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return kExitUsage;
+  }
+  if (options.help) {
+    std::fputs(vfd::sim::kVfdsimUsage, stdout);
+    return 0;
+  }
+
+  DisplayState state;
+  if (!options.statePath.empty() && std::filesystem::exists(options.statePath) &&
+      !vfd::sim::LoadStateFile(options.statePath, state, error)) {
+    // Not saved over at exit either: the file stays as the user left it.
+    std::fprintf(stderr, "vfdsim: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  for (const auto& edit : options.edits) edit(state);
+
+  // The stop signals are taken from a signalfd; blocked before the display's thread starts so
+  // that no thread receives them as signals.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  if (::sigprocmask(SIG_BLOCK, &stopSignals, nullptr) != 0) {
+    std::perror("vfdsim: sigprocmask");
+    return kExitFailure;
+  }
+  const int signals = ::signalfd(-1, &stopSignals, SFD_CLOEXEC);
+  if (signals < 0) {
+    std::perror("vfdsim: signalfd");
+    return kExitFailure;
+  }
+  std::signal(SIGPIPE, SIG_IGN);  // a closed stdout must not end us before the state is saved
+
+  vfd::sim::PtyDisplay display(state, options.pty, options.faults);
+  if (!display.Start(&error)) {
+    std::fprintf(stderr, "vfdsim: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  std::printf("%s\n", display.PortName().c_str());
+  std::fflush(stdout);
+
+  WaitForEnd(signals, options.stdinEof);
+  display.Stop();
+  ::close(signals);
+
+  if (!options.statePath.empty() &&
+      !vfd::sim::SaveStateFile(options.statePath, display.Snapshot(), error)) {
+    std::fprintf(stderr, "vfdsim: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  return 0;
+}

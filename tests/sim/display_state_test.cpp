@@ -1,0 +1,140 @@
+// The display's state file: round trip, partial files, malformed files.
+#include "sim/display_state.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vfd::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DisplayStateFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vfdsim_state_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    path_ = (dir_ / "display.json").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void WriteFile(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+  std::string ReadFile() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+DisplayState Unusual() {
+  DisplayState s;
+  s.variant = 1;
+  s.firmwareText = "VFD220 V9.99";
+  s.bootIdentityText = "BOOT 7";
+  s.bootMode = true;
+  s.settings.baudCode = kBaud38400;
+  s.settings.parityCode = kParityOdd;
+  s.settings.dataBitsCode = kDataBits7;
+  s.settings.disInfo = 1;
+  for (size_t i = 0; i < kMessageBytes; ++i) s.settings.message[i] = static_cast<uint8_t>(0xE0 + i);
+  s.settings.charSet = 31;
+  s.settings.codePage = 12;
+  s.settings.dl1 = 4;
+  s.settings.dl2 = 200;
+  s.settings.commandType = '6';
+  s.factory.baudCode = kBaud4800;
+  s.factory.commandType = '3';
+  return s;
+}
+
+TEST_F(DisplayStateFileTest, SaveThenLoadGivesTheSameState) {
+  const DisplayState saved = Unusual();
+  std::string error;
+  ASSERT_TRUE(SaveStateFile(path_, saved, error)) << error;
+  DisplayState loaded;
+  ASSERT_TRUE(LoadStateFile(path_, loaded, error)) << error;
+  EXPECT_EQ(loaded, saved);
+  EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+}
+
+TEST_F(DisplayStateFileTest, AbsentKeysKeepTheirValueAndUnknownKeysAreIgnored) {
+  WriteFile(R"({"variant": 1, "colour": "green", "settings": {"baudCode": "2", "extra": 5}})");
+  DisplayState state = Unusual();
+  std::string error;
+  ASSERT_TRUE(LoadStateFile(path_, state, error)) << error;
+  DisplayState expected = Unusual();
+  expected.settings.baudCode = kBaud19200;
+  EXPECT_EQ(state, expected);
+}
+
+TEST_F(DisplayStateFileTest, PrintableMessageIsKeptAsText) {
+  DisplayState state;
+  const std::string message = "OPEN 24 HOURS";
+  std::copy(message.begin(), message.end(), state.settings.message.begin());
+  std::string error;
+  ASSERT_TRUE(SaveStateFile(path_, state, error)) << error;
+  EXPECT_NE(ReadFile().find("\"OPEN 24 HOURS       \""), std::string::npos) << ReadFile();
+  // A shorter text is padded with spaces.
+  WriteFile(R"({"settings": {"message": "OPEN"}})");
+  DisplayState loaded;
+  ASSERT_TRUE(LoadStateFile(path_, loaded, error)) << error;
+  EXPECT_EQ(std::string(loaded.settings.message.begin(), loaded.settings.message.end()),
+            "OPEN                ");
+}
+
+TEST_F(DisplayStateFileTest, MalformedFilesAreRefusedWithTheirNameAndTheStateKept) {
+  const char* files[] = {
+      "{ not json",
+      "[1, 2, 3]",
+      R"({"variant": "one"})",
+      R"({"variant": 300})",
+      R"({"settings": {"baudCode": "4"}})",
+      R"({"settings": {"parityCode": "12"}})",
+      R"({"settings": {"dataBitsCode": "9"}})",
+      R"({"settings": {"commandType": "8"}})",
+      R"({"settings": {"message": [1, 2, 3]}})",
+      R"({"settings": {"message": "twenty-one characters"}})",
+      R"({"factory": {"baudCode": "x"}})",
+      R"({"firmwareText": "THIS TEXT IS TOO LONG FOR THE ANSWER"})",
+      "",
+  };
+  for (const char* text : files) {
+    WriteFile(text);
+    DisplayState state = Unusual();
+    std::string error;
+    EXPECT_FALSE(LoadStateFile(path_, state, error)) << text;
+    EXPECT_NE(error.find(path_), std::string::npos) << error;
+    EXPECT_NE(error.find("malformed"), std::string::npos) << error;
+    EXPECT_EQ(state, Unusual()) << text;
+  }
+}
+
+TEST_F(DisplayStateFileTest, MissingFileIsReportedByName) {
+  DisplayState state;
+  std::string error;
+  EXPECT_FALSE(LoadStateFile(path_, state, error));
+  EXPECT_NE(error.find(path_), std::string::npos) << error;
+}
+
+TEST_F(DisplayStateFileTest, FailedSaveKeepsTheOldFile) {
+  WriteFile("old contents");
+  fs::create_directory(path_ + ".tmp");  // the temporary name cannot be written
+  std::string error;
+  EXPECT_FALSE(SaveStateFile(path_, Unusual(), error));
+  EXPECT_NE(error.find(path_), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(), "old contents");
+}
+
+}  // namespace
+}  // namespace vfd::sim
