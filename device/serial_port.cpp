@@ -40,21 +40,22 @@ bool SerialPort::Open() {
   // An attached handle is used as it is; an invalid one fails here (Close first, then Open).
   if (handle_ == kInvalidLink) return false;
 
-  if (!port_.Purge(handle_, kPurgeAll) || !port_.SetTimeouts(handle_, kProgrammingTimeouts)) {
-    Close();
-    return false;
-  }
+  if (!port_.Purge(handle_, kPurgeAll) || !port_.SetTimeouts(handle_, kProgrammingTimeouts))
+    return Abandon();
   if (!port_.ApplySettings(handle_, kProgrammingSettingsText)) {
     DebugTrace("Com Port Open Fail!!");
-    Close();
-    return false;
+    return Abandon();
   }
-  if (!port_.Purge(handle_, kPurgeAll) || !port_.RaiseDtr(handle_)) {
-    Close();
-    return false;
-  }
+  if (!port_.Purge(handle_, kPurgeAll) || !port_.RaiseDtr(handle_)) return Abandon();
   isOpen_ = true;
   return true;
+}
+
+bool SerialPort::Abandon() {
+  port_.Close(handle_);
+  handle_ = kInvalidLink;
+  isOpen_ = false;
+  return false;
 }
 
 void SerialPort::Close() {

@@ -35,6 +35,9 @@ class SerialPort {
                 size_t replyLength, uint8_t* reply);
 
  private:
+  // Closes the handle that Open was setting up, whether opened or attached; returns false.
+  bool Abandon();
+
   LinkPort& port_;
   LinkHandle handle_ = kInvalidLink;
   std::string portName_;

@@ -1,0 +1,351 @@
+// Probe, auto-scan and connect on the fake link port, where a display can sit at any parity
+// and data-bit count.
+#include "device/scan.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "device/settings_text.h"
+#include "link_fixture.h"
+#include "platform/debug_trace.h"
+
+namespace vfd {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::Pair;
+using test::FakeDisplay;
+using test::FakeLinkPort;
+using test::Hex;
+using Op = FakeLinkPort::Op;
+
+std::vector<std::string> SrcDcbLines(const TraceCapture& trace) {
+  std::vector<std::string> lines;
+  for (const std::string& line : trace.Lines())
+    if (line.rfind("SrcDCB::", 0) == 0) lines.push_back(line.substr(8));
+  return lines;
+}
+
+std::vector<std::string> ProbeTexts(size_t count) {
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < count; ++i) texts.push_back(ProbeSettingsText(i));
+  return texts;
+}
+
+std::string TimeoutsText(const SerialTimeouts& t) {
+  return std::to_string(t.readIntervalMs) + "/" + std::to_string(t.readMultiplierMs) + "/" +
+         std::to_string(t.readConstantMs) + "/" + std::to_string(t.writeMultiplierMs) + "/" +
+         std::to_string(t.writeConstantMs);
+}
+
+class ProbeTest : public test::LinkFixture {
+ protected:
+  void OnPort(const FakeDisplay* display) {
+    port.ports = {kPort};
+    if (display) port.displays[kPort] = *display;
+  }
+};
+
+TEST_F(ProbeTest, DisplayAt9600Even7IsFoundAtAttempt10) {
+  FakeDisplay display;
+  display.lineSettings = "9600,E,7,1";
+  OnPort(&display);
+  TraceCapture trace;
+  const LinkHandle h = ProbePort(link, kPort);
+
+  ASSERT_NE(h, kInvalidLink);
+  std::vector<std::string> applied = {"115200,n,8,1"};
+  for (const std::string& text : ProbeTexts(10)) applied.push_back(text);
+  EXPECT_EQ(port.Applied(), applied);
+  EXPECT_EQ(SrcDcbLines(trace), ProbeTexts(10));
+  EXPECT_EQ(ProbeTexts(10).back(), "9600,E,7,1");
+  EXPECT_STREQ(link.settingsText, "9600,E,7,1");
+  EXPECT_STREQ(link.versionText, "PN:VFD2X20 V1.03");
+  EXPECT_FALSE(link.bootMode);
+
+  // Short time-outs while probing, the long ones once the display answered.
+  const auto timeouts = port.CallsOf(Op::kSetTimeouts);
+  ASSERT_EQ(timeouts.size(), 2u);
+  EXPECT_EQ(TimeoutsText(timeouts[0].timeouts), "3/3/2/3/2");
+  EXPECT_EQ(TimeoutsText(timeouts[1].timeouts), "30/30/20/30/20");
+  // 150 ms for the boot-loader probe, then 200 ms for each line setting tried.
+  std::vector<int> sleeps = {150};
+  sleeps.insert(sleeps.end(), 10, 200);
+  EXPECT_EQ(port.Sleeps(), sleeps);
+  EXPECT_TRUE(port.CallsOf(Op::kClose).empty());
+  EXPECT_EQ(port.LineOf(h), "9600,e,7,1");
+}
+
+TEST_F(ProbeTest, OneAttemptIsApplyThenIdentityQueryThenRead) {
+  FakeDisplay display;
+  display.lineSettings = "4800,N,8,1";
+  OnPort(&display);
+  ASSERT_NE(ProbePort(link, kPort), kInvalidLink);
+  EXPECT_THAT(port.Transcript(),
+              ElementsAre("open ttyUSB0", "timeouts 3/3/2/3/2", "apply 115200,n,8,1",
+                          "purge rx", "write 40 F0 00 00 00 00 00 00", "sleep 150", "read 1",
+                          "apply 4800,N,8,1", "purge rx", "write 02 F5 01 00 00", "sleep 200",
+                          "read 20", "timeouts 30/30/20/30/20"));
+}
+
+TEST_F(ProbeTest, BootLoaderIsFoundFirst) {
+  FakeDisplay display;
+  display.inBootLoader = true;
+  OnPort(&display);
+  const LinkHandle h = ProbePort(link, kPort);
+  ASSERT_NE(h, kInvalidLink);
+  EXPECT_TRUE(link.bootMode);
+  EXPECT_STREQ(link.versionText, "ISP V2.0");
+  EXPECT_THAT(port.Transcript(),
+              ElementsAre("open ttyUSB0", "timeouts 3/3/2/3/2", "apply 115200,n,8,1",
+                          "purge rx", "write 40 F0 00 00 00 00 00 00", "sleep 150", "read 1",
+                          "purge rx", "write 40 F0 01 00 00 00 00 00", "sleep 150", "read 20"));
+}
+
+TEST_F(ProbeTest, SyncWithoutIdentificationGoesOnToTheApplication) {
+  FakeDisplay display;
+  display.lineSettings = "4800,N,7,1";
+  OnPort(&display);
+  port.script = [](const std::string&, const std::vector<uint8_t>& frame)
+      -> std::optional<std::vector<uint8_t>> {
+    if (Hex(frame) == "40 F0 00 00 00 00 00 00") return std::vector<uint8_t>{0xAA};
+    return std::nullopt;
+  };
+  ASSERT_NE(ProbePort(link, kPort), kInvalidLink);
+  EXPECT_FALSE(link.bootMode);
+  EXPECT_STREQ(link.versionText, "PN:VFD2X20 V1.03");
+  EXPECT_EQ(port.Applied().size(), 3u);  // boot loader, 4800,N,8,1, 4800,N,7,1
+}
+
+TEST_F(ProbeTest, OnlyAnAnswerBeginningWithPnColonCounts) {
+  struct Case {
+    std::string answer;
+    bool counts;
+  };
+  const Case cases[] = {{"PN:", true},  {"PN:X1", true}, {"PX:V1.0", false}, {"pn:V1.0", false},
+                        {"PN", false},  {"P", false},    {std::string("\0PN:", 4), false},
+                        {"NOISE PN:", false}};
+  for (const Case& c : cases) {
+    FakeLinkPort fresh;
+    DeviceLink probe{fresh, fresh.sleeper()};
+    fresh.ports = {kPort};
+    fresh.script = [&c](const std::string&, const std::vector<uint8_t>& frame)
+        -> std::optional<std::vector<uint8_t>> {
+      if (Hex(frame) == "02 F5 01 00 00") return std::vector<uint8_t>(c.answer.begin(), c.answer.end());
+      return std::nullopt;
+    };
+    const LinkHandle h = ProbePort(probe, kPort);
+    EXPECT_EQ(h != kInvalidLink, c.counts) << Hex({c.answer.begin(), c.answer.end()});
+    // A counted answer stops at the first attempt; noise lets all 24 run.
+    EXPECT_EQ(fresh.Applied().size(), c.counts ? 2u : 1u + kProbeSettingsCount);
+    if (c.counts) {
+      EXPECT_EQ(std::string(probe.versionText), c.answer);
+    }
+  }
+}
+
+TEST_F(ProbeTest, PortWithoutDisplayTriesEverythingAndCloses) {
+  OnPort(nullptr);
+  const LinkHandle before = link.linkHandle;
+  EXPECT_EQ(ProbePort(link, kPort), kInvalidLink);
+  EXPECT_EQ(port.Applied().size(), 1u + kProbeSettingsCount);
+  EXPECT_EQ(port.Applied().back(), "38400,O,7,1");
+  std::vector<int> sleeps = {150};
+  sleeps.insert(sleeps.end(), kProbeSettingsCount, 200);
+  EXPECT_EQ(port.Sleeps(), sleeps);
+  EXPECT_EQ(port.CallsOf(Op::kClose).size(), 1u);
+  EXPECT_EQ(port.OpenHandles(), 0u);
+  EXPECT_EQ(link.linkHandle, before) << "ProbePort leaves the link to its caller";
+}
+
+TEST_F(ProbeTest, EveryFailureOnTheWayClosesThePortOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeLinkPort&)> breakIt;
+    size_t applies;
+  };
+  const Case cases[] = {
+      {"time-outs refused", [](FakeLinkPort& p) { p.setTimeoutsFails = true; }, 0},
+      {"boot-loader line refused", [](FakeLinkPort& p) { p.refusedSettings = {"115200,n,8,1"}; }, 1},
+      // The rest of the line settings are not tried once one is refused.
+      {"probe line refused", [](FakeLinkPort& p) { p.refusedSettings = {"9600,n,7,1"}; }, 9},
+  };
+  for (const Case& c : cases) {
+    FakeLinkPort fresh;
+    DeviceLink probe{fresh, fresh.sleeper()};
+    fresh.ports = {kPort};
+    FakeDisplay display;
+    display.lineSettings = "38400,O,7,1";
+    fresh.displays[kPort] = display;
+    c.breakIt(fresh);
+    EXPECT_EQ(ProbePort(probe, kPort), kInvalidLink) << c.name;
+    EXPECT_EQ(fresh.Applied().size(), c.applies) << c.name;
+    EXPECT_EQ(fresh.CallsOf(Op::kClose).size(), 1u) << c.name;
+    EXPECT_EQ(fresh.OpenHandles(), 0u) << c.name;
+  }
+}
+
+TEST_F(ProbeTest, PortThatCannotBeOpenedIsTracedWithTheReason) {
+  OnPort(nullptr);
+  port.unopenable = {kPort};
+  TraceCapture trace;
+  EXPECT_EQ(ProbePort(link, kPort), kInvalidLink);
+  EXPECT_THAT(port.Transcript(), ElementsAre("open ttyUSB0"));
+  EXPECT_TRUE(trace.Contains("/dev/ttyUSB0 is in use by another program"));
+}
+
+class AutoScanTest : public test::LinkFixture {};
+
+TEST_F(AutoScanTest, ThreePortsDisplayOnTheSecond) {
+  port.ports = {"ttyS0", "ttyUSB0", "ttyUSB1"};
+  FakeDisplay display;
+  display.lineSettings = "19200,N,8,1";
+  display.settings[5] = '4';  // AEDEX: cleared with 1F
+  port.displays["ttyUSB0"] = display;
+  std::string currentPort = "old";
+  DeviceConfig config{};
+
+  const LinkHandle h = AutoScan(link, currentPort, config, 3);
+  ASSERT_NE(h, kInvalidLink);
+  EXPECT_EQ(link.linkHandle, h);
+  EXPECT_EQ(currentPort, "ttyUSB0");
+  EXPECT_THAT(progress.shown, ElementsAre(Pair(33, "Scan ttyS0"), Pair(66, "Scan ttyUSB0")));
+  EXPECT_EQ(config.baudCode, '1');  // settings were read
+  EXPECT_EQ(config.commandType, '4');
+  // The settings read ends with its 0C; the clear frame of the command set follows, 20 ms.
+  const std::vector<std::string> t = port.Transcript();
+  ASSERT_GE(t.size(), 2u);
+  EXPECT_THAT(std::vector<std::string>(t.end() - 2, t.end()), ElementsAre("write 1F", "sleep 20"));
+  EXPECT_EQ(port.OpenHandles(), 1u) << "the port without a display was closed";
+  EXPECT_EQ(port.CallsOf(Op::kOpen).size(), 2u) << "the third port is not tried";
+}
+
+TEST_F(AutoScanTest, ClearFrameFollowsVariantAndCommandType) {
+  struct Case {
+    uint8_t variant;
+    uint8_t reportedType;
+    const char* clear;
+  };
+  const Case cases[] = {{1, '3', "04 01 43 31 58 17"},  // shown as '0' = DSP800
+                        {0, '3', "04 01 43 31 58 17"},
+                        {1, '0', "0C"},                 // shown as '2' = POS
+                        {0, '6', "1F"}};
+  for (const Case& c : cases) {
+    FakeLinkPort fresh;
+    DeviceLink scan{fresh, fresh.sleeper()};
+    fresh.ports = {kPort};
+    FakeDisplay display;
+    display.variant = c.variant;
+    display.settings[5] = c.reportedType;
+    fresh.displays[kPort] = display;
+    std::string currentPort;
+    DeviceConfig config{};
+    ASSERT_NE(AutoScan(scan, currentPort, config, 1), kInvalidLink);
+    const std::vector<std::string> t = fresh.Transcript();
+    EXPECT_EQ(t[t.size() - 2], std::string("write ") + c.clear)
+        << int(c.variant) << " " << c.reportedType;
+  }
+}
+
+TEST_F(AutoScanTest, NoPortsIsNotFoundAtOnce) {
+  std::string currentPort = "ttyS0";
+  DeviceConfig config{};
+  EXPECT_EQ(AutoScan(link, currentPort, config, 0), kInvalidLink);
+  EXPECT_THAT(progress.shown, ElementsAre(Pair(100, "Device Not Found")));
+  EXPECT_THAT(port.Transcript(), ElementsAre("sleep 1000"));
+  EXPECT_EQ(link.linkHandle, kInvalidLink);
+}
+
+TEST_F(AutoScanTest, PercentDividesByTheWindowsListOrTheFreshCount) {
+  struct Case {
+    size_t portListCount;
+    std::vector<int> percents;
+  };
+  // Three ports without a display: the last progress is always "Device Not Found" at 100.
+  const Case cases[] = {{3, {33, 66, 100, 100}},
+                        {0, {33, 66, 100, 100}},   // list empty: the ports found now
+                        {2, {50, 100, 100, 100}},  // a port plugged in since start-up
+                        {6, {16, 33, 50, 100}}};
+  for (const Case& c : cases) {
+    FakeLinkPort fresh;
+    DeviceLink scan{fresh, fresh.sleeper()};
+    test::RecordingProgress shown;
+    scan.progress = &shown;
+    fresh.ports = {"ttyS0", "ttyS1", "ttyS2"};
+    std::string currentPort;
+    DeviceConfig config{};
+    EXPECT_EQ(AutoScan(scan, currentPort, config, c.portListCount), kInvalidLink);
+    std::vector<int> percents;
+    for (const auto& [percent, text] : shown.shown) percents.push_back(percent);
+    EXPECT_EQ(percents, c.percents) << "list of " << c.portListCount;
+    EXPECT_EQ(shown.shown.back().second, "Device Not Found");
+    EXPECT_EQ(currentPort, "ttyS2");
+    EXPECT_EQ(fresh.OpenHandles(), 0u);
+  }
+}
+
+TEST_F(AutoScanTest, BusyPortCountsAsPortWithoutDisplay) {
+  port.ports = {"ttyS0", "ttyUSB0"};
+  port.unopenable = {"ttyS0"};
+  port.displays["ttyUSB0"] = FakeDisplay{};
+  std::string currentPort;
+  DeviceConfig config{};
+  EXPECT_NE(AutoScan(link, currentPort, config, 2), kInvalidLink);
+  EXPECT_EQ(currentPort, "ttyUSB0");
+}
+
+TEST_F(AutoScanTest, LinkStillHeldIsDroppedFirst) {
+  const LinkHandle old = Connected();
+  std::string currentPort = kPort;
+  DeviceConfig config{};
+  const LinkHandle h = AutoScan(link, currentPort, config, 1);
+  ASSERT_NE(h, kInvalidLink);
+  EXPECT_NE(h, old);
+  const auto closes = port.CallsOf(Op::kClose);
+  ASSERT_EQ(closes.size(), 1u);
+  EXPECT_EQ(closes[0].handle, old);
+  EXPECT_EQ(port.calls().front().op, Op::kClose);
+}
+
+class ConnectTest : public test::LinkFixture {};
+
+TEST_F(ConnectTest, FoundShowsScanThenDeviceFind) {
+  port.ports = {kPort};
+  port.displays[kPort] = FakeDisplay{};
+  DeviceConfig config{};
+  const LinkHandle h = Connect(link, kPort, config);
+  ASSERT_NE(h, kInvalidLink);
+  EXPECT_EQ(link.linkHandle, h);
+  EXPECT_THAT(progress.shown, ElementsAre(Pair(0, "Scan ttyUSB0"), Pair(100, "Device Find")));
+  EXPECT_EQ(config.messageComplete, 1);
+  const std::vector<std::string> t = port.Transcript();
+  EXPECT_THAT(std::vector<std::string>(t.end() - 2, t.end()), ElementsAre("write 0C", "sleep 20"));
+}
+
+TEST_F(ConnectTest, PortWithoutDisplayIsNotFound) {
+  port.ports = {kPort};
+  DeviceConfig config{};
+  EXPECT_EQ(Connect(link, kPort, config), kInvalidLink);
+  EXPECT_EQ(link.linkHandle, kInvalidLink);
+  EXPECT_THAT(progress.shown, ElementsAre(Pair(0, "Scan ttyUSB0"), Pair(100, "Device Not Found")));
+  EXPECT_EQ(port.Sleeps().back(), 1000);
+  EXPECT_EQ(port.OpenHandles(), 0u);
+}
+
+TEST_F(ConnectTest, WorksWithoutAProgressSink) {
+  link.progress = nullptr;
+  port.ports = {kPort};
+  DeviceConfig config{};
+  EXPECT_EQ(Connect(link, kPort, config), kInvalidLink);
+}
+
+TEST_F(ConnectTest, DisconnectClosesOnce) {
+  const LinkHandle h = Connected();
+  Disconnect(link, h);
+  EXPECT_EQ(link.linkHandle, kInvalidLink);
+  EXPECT_THAT(port.Transcript(), ElementsAre("close"));
+  EXPECT_EQ(port.OpenHandles(), 0u);
+}
+
+}  // namespace
+}  // namespace vfd
