@@ -1,0 +1,68 @@
+// The dispatcher's hub: FuncControl, ErrControl and the file dialog procedure.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/progress_window.h"
+
+namespace vfd {
+
+void TForm1::FuncControl(int code) {
+  QApplication::processEvents();
+  switch (code) {
+    case kFuncAutoScan:
+      AutoScanFunction();
+      break;
+    case kFuncConnect:
+      ConnectFunction();
+      break;
+    case kFuncDisconnect:
+      DisconnectFunction();
+      break;
+    case kFuncSetToDevice:
+      SetToDeviceFunction();
+      break;
+    case kFuncGetFromDevice:
+      GetFromDeviceFunction();
+      break;
+    case kFuncExportSettings:
+    case kFuncCheckExport:
+      ExportSettingsFunction();
+      break;
+    case kFuncImportSettings:
+      ImportSettingsFunction();
+      break;
+    case kFuncDemo:
+      DemoFunction();
+      break;
+    case kFuncSetDefault:
+      SetDefaultFunction();
+      break;
+    default:
+      break;  // the font and firmware functions, and codes above 17
+  }
+}
+
+int TForm1::ErrControl(int code) { return ErrControl(code, std::string()); }
+
+int TForm1::ErrControl(int code, const std::string& detail) {
+  if (progress_ != nullptr) progress_->hide();
+  if (code == NOT_CONNECT) ShowLinkIndicator(false);
+  const CatalogueEntry& entry = catalogue_.Entry(code);
+  QString text = QString::fromStdString(entry.text);
+  if (!detail.empty()) text += QStringLiteral("\n") + QString::fromStdString(detail);
+  return dialogs_.MessageBox(text, QString::fromStdString(entry.title), entry.type);
+}
+
+std::optional<std::string> TForm1::AskFile(bool save, const QString& filter, const QString& ext) {
+  const QString remembered = QDir::currentPath();
+  const std::optional<QString> chosen =
+      save ? dialogs_.SaveFile(filter, ext, appDir_) : dialogs_.OpenFile(filter, appDir_);
+  if (!chosen) return std::nullopt;
+  QDir::setCurrent(remembered);
+  return QFile::encodeName(*chosen).toStdString();
+}
+
+}  // namespace vfd

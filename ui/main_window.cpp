@@ -1,0 +1,154 @@
+// TForm1's construction: FormCreate and what it reads at start-up.
+#include "ui/main_window.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QTabWidget>
+
+#include "platform/debug_trace.h"
+#include "ui/config_page.h"
+#include "ui/model/init_lists.h"
+#include "ui/progress_window.h"
+
+namespace vfd {
+
+namespace {
+
+constexpr int kTimer1IntervalMs = 1200;
+constexpr int kTimer2IntervalMs = 500;
+constexpr int kVersionRightMarginPx = 10;
+constexpr int kTitleRightMarginPx = 5;
+constexpr int kPortListGapPx = 20;  // between the Scan page picture and the port list
+
+QString ResDirOf(const QString& appDir) { return QDir(appDir).filePath(QStringLiteral("res")); }
+
+}  // namespace
+
+TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QString& appDir,
+               QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      deviceLink(linkPort, sleeper),
+      serialPort(linkPort),
+      linkPort_(linkPort),
+      dialogs_(dialogs),
+      appDir_(appDir),
+      resDir_(ResDirOf(appDir)),
+      skins_(resDir_) {
+  deviceLink.commandTypes = this;
+  BuildTitle();
+  BuildMenu();
+  BuildScanPage();
+  BuildIndexPage();
+  BuildCheckPage();
+  BuildChangePage();
+
+  Timer1.setInterval(kTimer1IntervalMs);
+  connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  Timer2.setInterval(kTimer2IntervalMs);
+  connect(&Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+  auto* encryptionKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backslash), this);
+  connect(encryptionKey, &QShortcut::activated, this, [this] { FormKeyPress(QChar(28)); });
+
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  deviceLink.progress = nullptr;
+  if (activeLink != kInvalidLink) linkPort_.Close(activeLink);
+}
+
+void TForm1::AttachProgressWindow(TForm4& progress) {
+  progress_ = &progress;
+  deviceLink.progress = &progress;
+}
+
+void TForm1::FormCreate() {
+  automationMode = false;
+  scanEvent.Reset();
+
+  if (const auto lists = GetInitLists(resDir_.toStdString())) ApplyInitLists(*lists);
+  GetInitConfig(resDir_.toStdString(), lists_);
+
+  Label33->clear();
+  Label34->clear();
+  Edit2->clear();
+  Label37->clear();
+
+  deviceConfig = DeviceConfig{};
+  FillPortList();
+  activeLink = kInvalidLink;
+
+  ShowVersion();
+  LoadSkins();
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), false);
+  configPage_->FillLists();
+  MenuControl(kMenuIndexPage);
+}
+
+void TForm1::ApplyInitLists(const InitLists& lists) {
+  catalogue_.Apply(lists);
+
+  Label1->setText(QString::fromStdString(lists.apTitle));
+  Label1->adjustSize();
+  Label1->move(width() - Label1->width() - kTitleRightMarginPx, Label1->y());
+
+  Memo1->clear();
+  for (const std::string& line : lists.description) {
+    Memo1->appendPlainText(QString::fromStdString(line));
+  }
+  marqueeEnabled_ = lists.marqueeEnabled;
+
+  Memo3->clear();
+  Memo3->appendPlainText(QString::fromStdString(lists.scanTitle));
+  Label6->setText(QString::fromStdString(lists.scanLine1));
+
+  for (size_t i = 0; i < kPageNameKeys.size(); ++i) {
+    if (auto* label = findChild<QLabel*>(QString::fromLatin1(kPageNameKeys[i].control))) {
+      label->setText(QString::fromStdString(lists.pageNames[i]));
+    }
+  }
+  for (size_t i = 0; i < kButtonNameKeys.size(); ++i) {
+    const int code = kButtonNameKeys[i].code;
+    if (code >= 0 && code < kButtonTableEntries) {
+      buttons_[code].caption->setText(QString::fromStdString(lists.buttonNames[i]));
+    }
+  }
+}
+
+void TForm1::FillPortList() {
+  ListBox1->clear();
+  for (const std::string& name : serialPort.EnumeratePorts()) {
+    DebugTrace("Add Port::%s", name.c_str());
+    ListBox1->addItem(QString::fromStdString(name));
+  }
+  if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
+}
+
+void TForm1::ShowVersion() {
+  Label8->setText(Label8->text() + QStringLiteral(" ") + QStringLiteral(VFD_VERSION_TEXT));
+  Label8->adjustSize();
+  Label8->move(width() - Label8->width() - kVersionRightMarginPx, Label8->y());
+}
+
+void TForm1::LoadSkins() {
+  for (const SkinPair& entry : menu_) entry.picture->setPixmap(skins_.menu);
+  for (const SkinPair& button : buttons_) button.picture->setPixmap(skins_.button);
+  Image7->setPixmap(skins_.index);
+  Image7->resize(skins_.index.isNull() ? Image7->size() : skins_.index.size());
+  Image8->setPixmap(skins_.interface);
+  if (!skins_.interface.isNull()) Image8->resize(skins_.interface.size());
+  Image8->move(ListBox1->x() - kPortListGapPx - Image8->width(), Image8->y());
+  Image28->setPixmap(skins_.link);
+}
+
+void TForm1::RefillCommandTypes(const std::array<std::string, 8>& entries) {
+  configPage_->RefillCommandTypes(entries);
+}
+
+void TForm1::SelectTab(QWidget* tab) { PageControl1->setCurrentWidget(tab); }
+
+}  // namespace vfd

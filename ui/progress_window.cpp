@@ -1,0 +1,84 @@
+#include "ui/progress_window.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+
+namespace vfd {
+
+namespace {
+
+constexpr int kClientWidth = 318, kClientHeight = 65;
+constexpr int kBarLeft = 6, kBarTop = 32, kBarWidth = 306, kBarHeight = 25;
+constexpr int kBelowMainTopPx = 200, kRightOfMainLeftPx = 120;
+const QColor kBarFill(0x32, 0xFF, 0x32);
+
+QFont BoldArial(int pointSize) {
+  QFont font(QStringLiteral("Arial"), pointSize);
+  font.setBold(true);
+  return font;
+}
+
+}  // namespace
+
+TForm4::TForm4(QWidget& mainWindow)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      mainWindow_(mainWindow),
+      bar_(kBarWidth, kBarHeight, QImage::Format_RGB32) {
+  setObjectName(QStringLiteral("TForm4"));
+  setFixedSize(kClientWidth, kClientHeight);
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+
+  Label1 = new QLabel(QStringLiteral("Status"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setFont(BoldArial(10));
+  Label1->setGeometry(kBarLeft, 6, kBarWidth, 22);
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(kBarLeft, kBarTop, kBarWidth, kBarHeight);
+
+  Label2 = new QLabel(QStringLiteral("0%"), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setFont(BoldArial(10));
+  Label2->setAttribute(Qt::WA_TranslucentBackground);
+  Label2->setAlignment(Qt::AlignCenter);
+  Label2->setGeometry(kBarLeft + kBarWidth / 2 - 30, kBarTop, 60, kBarHeight);
+
+  bar_.fill(Qt::white);
+  PaintBar();
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+  bar_.fill(Qt::white);
+  PaintBar();
+  Label2->setText(QStringLiteral("0%"));
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  const QPoint mainTopLeft = mainWindow_.frameGeometry().topLeft();
+  move(mainTopLeft.x() + kRightOfMainLeftPx, mainTopLeft.y() + kBelowMainTopPx);
+  QWidget::showEvent(event);
+}
+
+void TForm4::ShowProgress(int percent, const std::string& text) {
+  Label1->setText(QString::fromStdString(text));
+  // Three pixels per percent (integer steps), full height; never cleared until shown again.
+  const int fillWidth = std::clamp(percent, 0, 100) * (kBarWidth / 100);
+  if (fillWidth > 0) {
+    QPainter painter(&bar_);
+    painter.fillRect(0, 0, fillWidth, kBarHeight, kBarFill);
+  }
+  PaintBar();
+  Label2->setText(QStringLiteral("%1%").arg(percent));
+  QApplication::processEvents();
+}
+
+void TForm4::PaintBar() { Image1->setPixmap(QPixmap::fromImage(bar_)); }
+
+}  // namespace vfd

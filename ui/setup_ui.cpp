@@ -1,0 +1,61 @@
+// SetupUIwithDevCfg: the configuration page, the settings report and the device version
+// follow DeviceConfig; the firmware-variant rules trim tabs and lists on the way.
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTabWidget>
+#include <cstring>
+
+#include "platform/debug_trace.h"
+#include "ui/config_page.h"
+#include "ui/main_window.h"
+#include "ui/model/settings_report.h"
+#include "ui/model/variant_rules.h"
+
+namespace vfd {
+
+namespace {
+
+// A fixed-size text field as a string: up to its terminator, never past its end.
+template <size_t N>
+std::string TextOf(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+}  // namespace
+
+void TForm1::SetupUIwithDevCfg() {
+  DebugTrace("%s", TextOf(deviceConfig.firmwareText).c_str());
+  Memo2->clear();
+  ApplyVariantRules();
+  configPage_->SelectFromConfig();
+  RebuildReport();
+  Label33->setText(QString::fromStdString(
+      DeviceVersionValue(deviceLink.bootMode, TextOf(deviceLink.versionText))));
+  Label33->repaint();
+  QApplication::processEvents();
+}
+
+// Removed items and hidden tabs stay so while the program runs.
+void TForm1::ApplyVariantRules() {
+  const VariantEffects effects = FirmwareVariantRules(TextOf(deviceConfig.firmwareText));
+  for (const std::string& line : effects.traceLines) DebugTrace("%s", line.c_str());
+  if (effects.hideUserFontTab) PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
+  if (effects.showLogoTab) PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), true);
+  if (effects.hideCodePageRows) configPage_->HideCodePageRows();
+  for (const ListRemoval& removal : effects.removals) {
+    configPage_->RemoveItemsContaining(removal.list, removal.word);
+  }
+}
+
+void TForm1::RebuildReport() {
+  ReportInputs in = configPage_->ReportTexts();
+  in.versionText = TextOf(deviceLink.versionText);
+  in.currentPort = currentPort;
+  QStringList lines;
+  for (const std::string& line : SettingsReportLines(in)) lines << QString::fromStdString(line);
+  Memo2->setPlainText(lines.join(u'\n'));
+}
+
+}  // namespace vfd

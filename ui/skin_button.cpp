@@ -1,0 +1,61 @@
+#include "ui/skin_button.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QWidget>
+
+#include "platform/debug_trace.h"
+
+namespace vfd {
+
+bool SkinPair::Owns(const QObject* sender) const {
+  return sender != nullptr && (sender == picture || sender == caption);
+}
+
+void SkinPair::SetVisible(bool visible) const {
+  picture->setVisible(visible);
+  caption->setVisible(visible);
+}
+
+SkinPair MakeSkinPair(QWidget* parent, int x, int y, int w, int h, const QString& pictureName,
+                      const QString& captionName, const QString& caption) {
+  SkinPair pair;
+  pair.picture = new QLabel(parent);
+  pair.picture->setObjectName(pictureName);
+  pair.picture->setGeometry(x, y, w, h);
+  pair.picture->setScaledContents(true);
+  pair.picture->setCursor(Qt::PointingHandCursor);
+
+  pair.caption = new QLabel(caption, parent);
+  pair.caption->setObjectName(captionName);
+  pair.caption->setGeometry(x, y, w, h);
+  pair.caption->setAlignment(Qt::AlignCenter);
+  pair.caption->setWordWrap(true);
+  pair.caption->setAttribute(Qt::WA_TranslucentBackground);
+  pair.caption->setCursor(Qt::PointingHandCursor);
+  return pair;
+}
+
+namespace {
+
+QPixmap LoadSkin(const QDir& resDir, const char* name) {
+  const QString path = resDir.filePath(QString::fromLatin1(name));
+  QPixmap pixmap(path);
+  if (pixmap.isNull()) DebugTrace("Skin picture missing or unreadable: %s", qPrintable(path));
+  return pixmap;
+}
+
+}  // namespace
+
+Skins::Skins(const QString& resDir) {
+  const QDir dir(resDir);
+  menu = LoadSkin(dir, "bottom.jpg");
+  menuSelected = LoadSkin(dir, "motion.jpg");
+  button = LoadSkin(dir, "btn.jpg");
+  buttonDown = LoadSkin(dir, "btn_click.jpg");
+  index = LoadSkin(dir, "index.jpg");
+  interface = LoadSkin(dir, "interface.jpg");
+  link = LoadSkin(dir, "Link.ico");
+}
+
+}  // namespace vfd
