@@ -1,0 +1,187 @@
+#include "device/settings_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "platform/debug_trace.h"
+#include "tests/ui_model/temp_folder.h"
+
+namespace vfd {
+namespace {
+
+DeviceConfig SampleRecord() {
+  DeviceConfig c{};
+  c.baudCode = '1';
+  c.parityCode = '0';
+  c.dataBitsCode = '8';
+  c._DisInfo = 1;
+  std::memcpy(c.message, "Welcome to our shop     ", sizeof c.message);
+  std::strcpy(c.firmwareText, "7QXKRT2(009)");
+  c.charSet = 13;
+  c.codePage = 25;
+  c.DL1 = 3;
+  c.DL2 = 17;
+  c.commandType = '5';
+  c.messageComplete = 1;
+  c.variant = 2;
+  return c;
+}
+
+bool SameBytes(const DeviceConfig& a, const DeviceConfig& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  test::TempFolder folder_;
+  DeviceConfig record_ = SampleRecord();
+};
+
+TEST_F(SettingsFileTest, ExportWritesTheFixedFormatAndTracesEachValue) {
+  TraceCapture trace;
+  ASSERT_EQ(ExportSettings(folder_.File("a.cfg"), record_), SUCCESS);
+  EXPECT_EQ(folder_.Read("a.cfg"),
+            "010149481325050056\r\n"
+            "msg=Welcome to our shop     \r\n"
+            "DL1=3\r\n"
+            "DL2=17\r\n");
+  EXPECT_TRUE(trace.Contains("mTmp[0]=01"));
+  EXPECT_TRUE(trace.Contains("mTmp[2]=49"));
+  EXPECT_TRUE(trace.Contains("mTmp[8]=56"));
+}
+
+TEST_F(SettingsFileTest, ExportThenImportGivesBackTheStoredFields) {
+  ASSERT_EQ(ExportSettings(folder_.File("a.cfg"), record_), SUCCESS);
+  DeviceConfig other{};
+  std::strcpy(other.firmwareText, "kept");
+  other.messageComplete = 0;
+  other.variant = 7;
+  ASSERT_EQ(ImportSettings(folder_.File("a.cfg"), other), SUCCESS);
+  DeviceConfig expected = record_;
+  std::strcpy(expected.firmwareText, "kept");  // not stored in the file
+  std::memset(expected.firmwareText + 5, 0, sizeof expected.firmwareText - 5);
+  expected.messageComplete = 0;
+  expected.variant = 7;
+  EXPECT_TRUE(SameBytes(other, expected));
+}
+
+TEST_F(SettingsFileTest, ExportStopsTheMessageAtAZeroByte) {
+  std::memcpy(record_.message, "Hi\0there", 8);
+  ASSERT_EQ(ExportSettings(folder_.File("a.cfg"), record_), SUCCESS);
+  EXPECT_NE(folder_.Read("a.cfg").find("\r\nmsg=Hi\r\nDL1="), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, ExportRefusesAValueThatDoesNotFitTwoDigits) {
+  const std::string file = folder_.Write("a.cfg", "old");
+  record_.charSet = 120;  // would shift every value after it
+  EXPECT_EQ(ExportSettings(file, record_), FILE_WRITE_ERROR);
+  EXPECT_EQ(folder_.Read("a.cfg"), "old");
+}
+
+TEST_F(SettingsFileTest, AnExportThatCannotBeWrittenFailsAndKeepsTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const std::string file = folder_.Write("a.cfg", "previous export");
+  ASSERT_EQ(chmod(folder_.path().c_str(), 0500), 0);
+  const ResultCode r = ExportSettings(file, record_);
+  ASSERT_EQ(chmod(folder_.path().c_str(), 0700), 0);
+  EXPECT_EQ(r, FILE_WRITE_ERROR);
+  EXPECT_EQ(folder_.Read("a.cfg"), "previous export");
+}
+
+TEST_F(SettingsFileTest, AnExportThatCannotBeReplacedFailsAndKeepsTheOldFile) {
+  // No room beside the longest possible name for the temporary file (works for root too).
+  const std::string name = std::string(NAME_MAX - 4, 'n') + ".cfg";
+  const std::string file = folder_.Write(name, "previous export");
+  EXPECT_EQ(ExportSettings(file, record_), FILE_WRITE_ERROR);
+  EXPECT_EQ(folder_.Read(name), "previous export");
+}
+
+TEST_F(SettingsFileTest, MissingAndEmptyFilesLeaveTheRecordAlone) {
+  const DeviceConfig before = record_;
+  EXPECT_EQ(ImportSettings(folder_.File("none.cfg"), record_), FILE_NOT_EXIST);
+  EXPECT_EQ(ImportSettings(folder_.path(), record_), FILE_NOT_EXIST);
+  EXPECT_EQ(ImportSettings(folder_.Write("nine.cfg", "010149481"), record_), FILE_EMPTY);
+  // CR LF counts as one character, as a text-mode read counts it.
+  EXPECT_EQ(ImportSettings(folder_.Write("crlf.cfg", "0101494\r\n"), record_), FILE_EMPTY);
+  EXPECT_TRUE(SameBytes(record_, before));
+}
+
+struct BadFile {
+  const char* name;
+  const char* text;
+  const char* whyContains;
+};
+
+class SettingsFileBadFile : public SettingsFileTest,
+                            public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(SettingsFileBadFile, IsRefusedWithTheReasonAndTheRecordUnchanged) {
+  const BadFile& c = GetParam();
+  const DeviceConfig before = record_;
+  const std::string file = folder_.Write("bad.cfg", c.text);
+  std::string why;
+  EXPECT_EQ(ImportSettings(file, record_, &why), FILE_READ_ERROR);
+  EXPECT_TRUE(SameBytes(record_, before));
+  EXPECT_NE(why.find(file), std::string::npos) << why;
+  EXPECT_NE(why.find(c.whyContains), std::string::npos) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsFileBadFile,
+    ::testing::Values(
+        BadFile{"TenCharactersShortLine", "0101494800", "line 1: the number line"},
+        BadFile{"ShortFirstLine", "01014948000000\r\nmsg=Hello\r\nDL1=1\r\n", "needs 18"},
+        BadFile{"LetterInAPiece", "010149481X00000056\r\nmsg=Hello\r\n",
+                "characters 9-10 \"1X\""},
+        BadFile{"SignInAPiece", "0101-9480000000056\r\n", "characters 5-6"},
+        BadFile{"NonNumericDl1", "010149480000000056\r\nmsg=Hello\r\nDL1=three\r\n",
+                "line 3: DL1 value \"three\""},
+        BadFile{"Dl2OutOfRange", "010149480000000056\r\nDL2=256\r\n", "DL2 value \"256\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, AShortMessageChangesOnlyItsOwnBytes) {
+  const std::string file =
+      folder_.Write("a.cfg", "010049480000000056\r\nMSG=Hello\r\nmsg=ignored\r\n");
+  ASSERT_EQ(ImportSettings(file, record_), SUCCESS);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record_.message), 24),
+            "Hellome to our shop     ");
+  EXPECT_EQ(record_._DisInfo, 0);
+  EXPECT_EQ(record_.DL1, 3);  // missing lines leave their fields alone
+  EXPECT_EQ(record_.DL2, 17);
+}
+
+TEST_F(SettingsFileTest, ALongMessageFillsTheFieldAndTrailingBlanksCount) {
+  const std::string file = folder_.Write(
+      "a.cfg", "010149480000000056\nmsg=ABCDEFGHIJKLMNOPQRSTUVWXYZ\nDL1= \ndl2=4\n");
+  ASSERT_EQ(ImportSettings(file, record_), FILE_READ_ERROR);  // "DL1= " is not a number
+  const std::string good = folder_.Write(
+      "b.cfg", "010149480000000056\nmsg=ABCDEFGHIJKLMNOPQRSTUVWXYZ\nDL1=\ndl2=4\n");
+  ASSERT_EQ(ImportSettings(good, record_), SUCCESS);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record_.message), 24),
+            "ABCDEFGHIJKLMNOPQRSTUVWX");
+  EXPECT_EQ(record_.DL1, 3);  // an empty value leaves the field alone
+  EXPECT_EQ(record_.DL2, 4);
+  const std::string blanks = folder_.Write("c.cfg", "010149480000000056\r\nmsg=Hi  \r\n");
+  ASSERT_EQ(ImportSettings(blanks, record_), SUCCESS);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record_.message), 5), "Hi  E");
+}
+
+TEST_F(SettingsFileTest, TheNumberLineFillsTheLineCodesAndIgnoresItsFirstAndEighthValue) {
+  const std::string file = folder_.Write("a.cfg", "990051500731069955 extra\r\n");
+  ASSERT_EQ(ImportSettings(file, record_), SUCCESS);
+  EXPECT_EQ(record_._DisInfo, 0);
+  EXPECT_EQ(record_.baudCode, '3');
+  EXPECT_EQ(record_.parityCode, '2');
+  EXPECT_EQ(record_.charSet, 7);
+  EXPECT_EQ(record_.codePage, 31);
+  EXPECT_EQ(record_.commandType, '6');
+  EXPECT_EQ(record_.dataBitsCode, '7');
+}
+
+}  // namespace
+}  // namespace vfd
