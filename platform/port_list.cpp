@@ -93,6 +93,12 @@ std::vector<std::string> ListSerialPorts(const std::string& sysClassTty,
 
 std::vector<std::string> ListSerialPorts() {
   const char* extra = std::getenv(kExtraPortsVariable);
+  const char* only = std::getenv(kExtraPortsOnlyVariable);
+  if (only && std::string_view(only) == "1") {
+    std::vector<std::string> names;
+    AppendExtraPorts(extra ? extra : "", names);
+    return names;
+  }
   return ListSerialPorts(kSysClassTty, extra ? extra : "");
 }
 

@@ -11,6 +11,9 @@ namespace vfd {
 
 inline constexpr const char* kSysClassTty = "/sys/class/tty";
 inline constexpr const char* kExtraPortsVariable = "VFDCONFIG_PORTS";
+// Set to 1, the list holds only the names of VFDCONFIG_PORTS: a demonstration or a test on a
+// simulated display then never probes the machine's own ports.
+inline constexpr const char* kExtraPortsOnlyVariable = "VFDCONFIG_PORTS_ONLY";
 
 // The real ports below sysClassTty: ttyUSB*, ttyACM*, ttyAMA*, rfcomm*, and the ttyS* whose
 // "type" file names a UART (placeholders without one read 0). Ordered by prefix, then by
@@ -19,7 +22,7 @@ inline constexpr const char* kExtraPortsVariable = "VFDCONFIG_PORTS";
 std::vector<std::string> ListSerialPorts(const std::string& sysClassTty,
                                          std::string_view extraPorts);
 
-// The same for this machine: /sys/class/tty and the environment variable.
+// The same for this machine: /sys/class/tty and the environment variables.
 std::vector<std::string> ListSerialPorts();
 
 }  // namespace vfd
