@@ -59,6 +59,12 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
   return text;
 }
 
+std::string TimeoutsText(const SerialTimeouts& t) {
+  return std::to_string(t.readIntervalMs) + "/" + std::to_string(t.readMultiplierMs) + "/" +
+         std::to_string(t.readConstantMs) + "/" + std::to_string(t.writeMultiplierMs) + "/" +
+         std::to_string(t.writeConstantMs);
+}
+
 LinkHandle FakeLinkPort::Open(const std::string& name, OpenFailure* why) {
   Record(Op::kOpen, kInvalidLink).text = name;
   const bool listed = std::find(ports.begin(), ports.end(), name) != ports.end();
@@ -179,14 +185,7 @@ std::vector<std::string> FakeLinkPort::Transcript() const {
   for (const Call& c : calls_) {
     switch (c.op) {
       case Op::kOpen: lines.push_back("open " + c.text); break;
-      case Op::kSetTimeouts: {
-        const SerialTimeouts& t = c.timeouts;
-        lines.push_back("timeouts " + std::to_string(t.readIntervalMs) + "/" +
-                        std::to_string(t.readMultiplierMs) + "/" + std::to_string(t.readConstantMs) +
-                        "/" + std::to_string(t.writeMultiplierMs) + "/" +
-                        std::to_string(t.writeConstantMs));
-        break;
-      }
+      case Op::kSetTimeouts: lines.push_back("timeouts " + TimeoutsText(c.timeouts)); break;
       case Op::kApply: lines.push_back("apply " + c.text); break;
       case Op::kPurge: lines.push_back(c.flags == kPurgeAll ? "purge all"
                                        : c.flags == kPurgeReceive ? "purge rx"

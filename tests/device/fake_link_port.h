@@ -117,4 +117,7 @@ std::string NormalisedSettings(std::string_view text);
 // "02 F5 01 00 00"
 std::string Hex(const std::vector<uint8_t>& bytes);
 
+// "3/3/2/3/2": read interval, read multiplier, read constant, write multiplier and constant
+std::string TimeoutsText(const SerialTimeouts& t);
+
 }  // namespace vfd::test

@@ -17,6 +17,7 @@ using ::testing::Pair;
 using test::FakeDisplay;
 using test::FakeLinkPort;
 using test::Hex;
+using test::TimeoutsText;
 using Op = FakeLinkPort::Op;
 
 std::vector<std::string> SrcDcbLines(const TraceCapture& trace) {
@@ -30,12 +31,6 @@ std::vector<std::string> ProbeTexts(size_t count) {
   std::vector<std::string> texts;
   for (size_t i = 0; i < count; ++i) texts.push_back(ProbeSettingsText(i));
   return texts;
-}
-
-std::string TimeoutsText(const SerialTimeouts& t) {
-  return std::to_string(t.readIntervalMs) + "/" + std::to_string(t.readMultiplierMs) + "/" +
-         std::to_string(t.readConstantMs) + "/" + std::to_string(t.writeMultiplierMs) + "/" +
-         std::to_string(t.writeConstantMs);
 }
 
 class ProbeTest : public test::LinkFixture {
