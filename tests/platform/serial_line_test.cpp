@@ -1,0 +1,283 @@
+// The serial line on a real pseudo-terminal: time-outs, purge, exclusive use, settings.
+#include "platform/serial_line.h"
+
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "pty_pair.h"
+
+namespace vfd {
+namespace {
+
+using testing::PtyPair;
+using Bytes = std::vector<uint8_t>;
+
+// Long enough that a read which wrongly waits for more is caught by the count, never by
+// a clock: the far end only sends the late bytes when the read has not returned by then.
+constexpr int kLateBytesAfterMs = 2000;
+
+class SerialLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    line_ = SerialLine::Open(pty_.name(), &why_);
+    ASSERT_NE(line_, nullptr) << why_.message;
+  }
+
+  // Reads n bytes on another thread after sending `first`; if the read is still running
+  // lateAfterMs later, sends `late`. Returns the count the read reported.
+  size_t ReadWithLateBytes(size_t n, const Bytes& first, const Bytes& late, int capMs = -1,
+                           int lateAfterMs = kLateBytesAfterMs) {
+    Bytes buffer(n);
+    auto read = std::async(std::launch::async,
+                           [&] { return line_->Read(buffer.data(), n, capMs); });
+    if (!first.empty()) pty_.Send(first);
+    if (read.wait_for(std::chrono::milliseconds(lateAfterMs)) != std::future_status::ready)
+      pty_.Send(late);
+    const size_t got = read.get();
+    received_.assign(buffer.begin(), buffer.begin() + got);
+    return got;
+  }
+
+  PtyPair pty_;
+  OpenFailure why_;
+  std::unique_ptr<SerialLine> line_;
+  Bytes received_;
+};
+
+TEST_F(SerialLineTest, RecognisesThePseudoTerminal) { EXPECT_TRUE(line_->IsPseudoTerminal()); }
+
+TEST_F(SerialLineTest, ReadEndsWhenTheGapAfterAByteExceedsTheInterval) {
+  line_->SetTimeouts({.readIntervalMs = 30, .readMultiplierMs = 0, .readConstantMs = 5000});
+  EXPECT_EQ(ReadWithLateBytes(8, {0x02, 0xF5, 0x01}, {0x04, 0x05}), 3u);
+  EXPECT_EQ(received_, (Bytes{0x02, 0xF5, 0x01}));
+}
+
+TEST_F(SerialLineTest, IntervalCountsOnlyAfterTheFirstByte) {
+  line_->SetTimeouts({.readIntervalMs = 10, .readMultiplierMs = 0, .readConstantMs = 60000});
+  Bytes buffer(2);
+  auto read = std::async(std::launch::async, [&] { return line_->Read(buffer.data(), 2); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // ten intervals of silence
+  pty_.Send({0x41, 0x42});
+  EXPECT_EQ(read.get(), 2u);
+}
+
+TEST_F(SerialLineTest, TotalTimeoutEndsASilentRead) {
+  line_->SetTimeouts({.readIntervalMs = 0, .readMultiplierMs = 3, .readConstantMs = 20});
+  EXPECT_EQ(ReadWithLateBytes(4, {}, {0x01, 0x02, 0x03, 0x04}), 0u);
+}
+
+TEST_F(SerialLineTest, TotalTimeoutReturnsWhatArrivedBeforeIt) {
+  line_->SetTimeouts({.readIntervalMs = 0, .readMultiplierMs = 3, .readConstantMs = 20});
+  EXPECT_EQ(ReadWithLateBytes(6, {0x10, 0x11}, {0x12, 0x13, 0x14, 0x15}), 2u);
+  EXPECT_EQ(received_, (Bytes{0x10, 0x11}));
+}
+
+TEST_F(SerialLineTest, WithoutTotalLimitTheReadWaitsForAllBytes) {
+  line_->SetTimeouts({});
+  EXPECT_EQ(ReadWithLateBytes(4, {0x01, 0x02}, {0x03, 0x04}, -1, /*lateAfterMs=*/100), 4u);
+  EXPECT_EQ(received_, (Bytes{0x01, 0x02, 0x03, 0x04}));
+}
+
+TEST_F(SerialLineTest, ReadReturnsAsSoonAsNBytesArrivedAndLeavesTheRest) {
+  line_->SetTimeouts({.readIntervalMs = 5000, .readMultiplierMs = 0, .readConstantMs = 5000});
+  EXPECT_EQ(ReadWithLateBytes(3, {0x01, 0x02, 0x03, 0x04, 0x05}, {0xEE}), 3u);
+  line_->SetTimeouts({.readIntervalMs = 0, .readMultiplierMs = 0, .readConstantMs = 20});
+  Bytes rest(4);
+  ASSERT_EQ(line_->Read(rest.data(), rest.size()), 2u);  // no late byte was needed
+  EXPECT_EQ(rest[0], 0x04);
+  EXPECT_EQ(rest[1], 0x05);
+}
+
+TEST_F(SerialLineTest, CapBoundsACallThatHasNoTimeouts) {
+  line_->SetTimeouts({});
+  EXPECT_EQ(ReadWithLateBytes(4, {}, {0x01, 0x02, 0x03, 0x04}, /*capMs=*/20), 0u);
+  EXPECT_EQ(ReadWithLateBytes(4, {0x07}, {0x08, 0x09, 0x0A}, /*capMs=*/20), 1u);
+}
+
+TEST_F(SerialLineTest, WriteReachesTheFarEnd) {
+  const Bytes frame{0x02, 0xF5, 0x01, 0x00, 0x00};
+  EXPECT_EQ(line_->Write(frame.data(), frame.size()), frame.size());
+  EXPECT_EQ(pty_.Receive(16, 1000), frame);
+}
+
+TEST_F(SerialLineTest, WriteTimeoutEndsAWriteThatCannotDrain) {
+  // Nobody reads the master: once the pty's buffers are full the write must give up.
+  line_->SetTimeouts({.writeMultiplierMs = 0, .writeConstantMs = 50});
+  const Bytes big(4 * 1024 * 1024, 0x55);
+  const size_t sent = line_->Write(big.data(), big.size());
+  EXPECT_GT(sent, 0u);
+  EXPECT_LT(sent, big.size());
+}
+
+TEST_F(SerialLineTest, PurgeOfTheReceiveSideDiscardsPendingInput) {
+  line_->SetTimeouts({.readIntervalMs = 0, .readMultiplierMs = 0, .readConstantMs = 20});
+  pty_.Send({0x01, 0x02, 0x03});
+  ASSERT_TRUE(pty_.WaitForInputAtPort(1000));
+  ASSERT_TRUE(line_->Purge(kPurgeReceive));
+  Bytes buffer(3);
+  EXPECT_EQ(line_->Read(buffer.data(), buffer.size()), 0u);
+
+  pty_.Send({0x04});  // the line still works after the purge
+  ASSERT_TRUE(pty_.WaitForInputAtPort(1000));
+  EXPECT_EQ(line_->Read(buffer.data(), buffer.size()), 1u);
+  EXPECT_EQ(buffer[0], 0x04);
+}
+
+TEST_F(SerialLineTest, AbortFlagsAloneKeepPendingInput) {
+  line_->SetTimeouts({.readIntervalMs = 0, .readMultiplierMs = 0, .readConstantMs = 20});
+  pty_.Send({0x01, 0x02});
+  ASSERT_TRUE(pty_.WaitForInputAtPort(1000));
+  ASSERT_TRUE(line_->Purge(kPurgeRxAbort | kPurgeTxAbort));
+  Bytes buffer(2);
+  EXPECT_EQ(line_->Read(buffer.data(), buffer.size()), 2u);
+}
+
+TEST_F(SerialLineTest, SecondOpenIsRefusedAsBusyAndReopenWorksAfterClose) {
+  OpenFailure second;
+  EXPECT_EQ(SerialLine::Open(pty_.name(), &second), nullptr);
+  EXPECT_EQ(second.error, OpenError::kBusy);
+  EXPECT_NE(second.message.find(pty_.name()), std::string::npos) << second.message;
+  EXPECT_NE(second.message.find("in use"), std::string::npos) << second.message;
+
+  int exclusive = 0;
+  ASSERT_EQ(ioctl(pty_.peer(), TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 1);
+  line_.reset();
+  // The peer keeps the tty alive; the flag must not outlive our descriptor.
+  ASSERT_EQ(ioctl(pty_.peer(), TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
+  line_ = SerialLine::Open(pty_.name(), &why_);
+  EXPECT_NE(line_, nullptr) << why_.message;
+}
+
+// Every text the pty can carry is accepted; the peer sees the baud rate.
+TEST_F(SerialLineTest, BaudRateReachesThePeerAndFramingStaysAsThePtyKeepsIt) {
+  struct Case {
+    const char* text;
+    speed_t speed;
+  };
+  const Case cases[] = {{"115200,n,8,1", B115200}, {"4800,N,8,1", B4800},
+                        {"4800,N,7,1", B4800},     {"9600,e,7,1", B9600},
+                        {"38400,O,7,2", B38400},   {"19200, n, 8, 1", B19200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_TRUE(line_->ApplySettings(c.text));
+    const termios t = pty_.PeerTermios();
+    EXPECT_EQ(cfgetospeed(&t), c.speed);
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(t.c_cflag & PARENB, 0u);
+  }
+}
+
+TEST_F(SerialLineTest, UnparsableTextIsRefusedAndChangesNothing) {
+  ASSERT_TRUE(line_->ApplySettings("2400,n,8,1"));
+  for (const char* text : {"9601,n,8,1", "9600,m,8,1", "9600,n,9,1", "", "9600"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(line_->ApplySettings(text));
+    const termios t = pty_.PeerTermios();
+    EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B2400));
+  }
+}
+
+TEST_F(SerialLineTest, OpenPutsTheLineInRawMode) {
+  const termios t = pty_.PeerTermios();
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(t.c_iflag & (ICRNL | IXON | IXOFF), 0u);
+  EXPECT_EQ(t.c_oflag & OPOST, 0u);
+  EXPECT_NE(t.c_cflag & CLOCAL, 0u);
+  EXPECT_NE(t.c_cflag & CREAD, 0u);
+  // A carriage return and an XOFF pass through untouched.
+  line_->SetTimeouts({.readIntervalMs = 0, .readMultiplierMs = 0, .readConstantMs = 1000});
+  pty_.Send({0x0D, 0x13, 0x0A});
+  Bytes buffer(3);
+  EXPECT_EQ(line_->Read(buffer.data(), buffer.size()), 3u);
+  EXPECT_EQ(buffer, (Bytes{0x0D, 0x13, 0x0A}));
+}
+
+TEST_F(SerialLineTest, DtrOnAPtySucceedsWithoutModemLines) { EXPECT_TRUE(line_->RaiseDtr()); }
+
+TEST_F(SerialLineTest, ReadAfterTheFarEndHungUpReturnsWithoutWaiting) {
+  line_->SetTimeouts({});  // no limit: only the hang-up can end this read
+  pty_.HangUp();
+  EXPECT_EQ(line_->Read(nullptr, 0), 0u);  // nothing asked, nothing waited for
+  Bytes buffer(4);
+  EXPECT_EQ(line_->Read(buffer.data(), buffer.size()), 0u);
+}
+
+// ---- open failures ------------------------------------------------------------------------
+
+TEST(SerialLineOpen, FailuresNameThePortAndTheReason) {
+  struct Case {
+    const char* name;
+    OpenError error;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"ttyNoSuchPort99", OpenError::kNoSuchPort, "ttyNoSuchPort99"},
+      {"null", OpenError::kNotSerial, "/dev/null is not a serial device"},
+      {"../etc/passwd", OpenError::kNoSuchPort, "not a serial port name"},
+      {"/dev/ttyS0", OpenError::kNoSuchPort, "not a serial port name"},
+      {"", OpenError::kNoSuchPort, "not a serial port name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenFailure why;
+    EXPECT_EQ(SerialLine::Open(c.name, &why), nullptr);
+    EXPECT_EQ(why.error, c.error);
+    EXPECT_NE(why.message.find(c.fragment), std::string::npos) << why.message;
+  }
+}
+
+// Run in a child that is not the superuser (root opens anything), with the pty's owner bits
+// cleared, so that only the group could open it.
+TEST(SerialLineOpen, PermissionDeniedNamesTheOwningGroup) {
+  PtyPair pty;
+  ASSERT_EQ(fchmod(pty.peer(), 0060), 0);
+  struct stat st {};
+  ASSERT_EQ(fstat(pty.peer(), &st), 0);
+  const group* owner = getgrgid(st.st_gid);
+  const std::string groupName = owner ? owner->gr_name : "";
+  const std::string expected = (groupName.empty() || groupName == "root")
+                                   ? "Ask the administrator"
+                                   : "group '" + groupName + "'";
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 ||
+                           setuid(kNobody) != 0))
+      _exit(2);
+    OpenFailure why;
+    const bool opened = SerialLine::Open(pty.name(), &why) != nullptr;
+    const std::string report = std::to_string(static_cast<int>(why.error)) + " " + why.message;
+    if (write(pipeFds[1], report.data(), report.size()) < 0) _exit(3);
+    _exit(opened ? 1 : 0);
+  }
+  close(pipeFds[1]);
+  std::string report;
+  char chunk[256];
+  for (ssize_t n; (n = read(pipeFds[0], chunk, sizeof chunk)) > 0;) report.append(chunk, n);
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << report;
+  EXPECT_EQ(report.substr(0, 2),
+            std::to_string(static_cast<int>(OpenError::kPermissionDenied)) + " ");
+  EXPECT_NE(report.find("No permission"), std::string::npos) << report;
+  EXPECT_NE(report.find(pty.name()), std::string::npos) << report;
+  EXPECT_NE(report.find(expected), std::string::npos) << report;
+}
+
+}  // namespace
+}  // namespace vfd
