@@ -25,7 +25,6 @@ class SerialLine {
   SerialLine& operator=(const SerialLine&) = delete;
 
   int fd() const { return fd_; }
-  const std::string& name() const { return name_; }
   // A UNIX98 pseudo-terminal slave: it carries the baud rate only (Linux keeps it at
   // 8 data bits, no parity), and it has no modem lines.
   bool IsPseudoTerminal() const { return pseudoTerminal_; }
@@ -37,7 +36,6 @@ class SerialLine {
   bool ApplySettings(std::string_view settingsText);
 
   void SetTimeouts(const SerialTimeouts& timeouts) { timeouts_ = timeouts; }
-  const SerialTimeouts& timeouts() const { return timeouts_; }
 
   // Receive flags discard pending input, transmit flags discard unsent output. The abort
   // flags alone change nothing: no transfer ever outlives its call here.
