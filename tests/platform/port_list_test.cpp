@@ -80,6 +80,22 @@ TEST_F(FakeSysfs, MissingSysfsRootLeavesOnlyTheExtraNames) {
   EXPECT_TRUE(ListSerialPorts((root_ / "absent").string(), "").empty());
 }
 
+// The machine's list: with VFDCONFIG_PORTS_ONLY=1 only the environment's names, so a
+// demonstration on a simulated display never probes the machine's own ports.
+TEST(MachinePortList, PortsOnlyKeepsTheMachinePortsOut) {
+  ASSERT_EQ(setenv("VFDCONFIG_PORTS", "pts/7, pts/3,pts/7", 1), 0);
+  ASSERT_EQ(setenv("VFDCONFIG_PORTS_ONLY", "1", 1), 0);
+  EXPECT_EQ(ListSerialPorts(), (std::vector<std::string>{"pts/7", "pts/3"}));
+
+  ASSERT_EQ(setenv("VFDCONFIG_PORTS_ONLY", "0", 1), 0);
+  const std::vector<std::string> all = ListSerialPorts();
+  ASSERT_GE(all.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(all.end() - 2, all.end()),
+            (std::vector<std::string>{"pts/7", "pts/3"}));
+  unsetenv("VFDCONFIG_PORTS_ONLY");
+  unsetenv("VFDCONFIG_PORTS");
+}
+
 TEST(PortName, AcceptsOnlyNamesThatStayBelowDev) {
   struct Case {
     std::string name;
