@@ -163,6 +163,7 @@ bool CodePageFrame(const Frame& f) {
 bool CommandTypeFrame(const Frame& f) {
   const char code = static_cast<char>(f.bytes[kLetterValuePos]);
   if (code < '0' || code > '7') return false;
+  if (f.faults.ignoreCommandType) return true;
   f.state.settings.commandType = IsVariant1(f) ? NativeCommandTypeOfVariant1(code) : code;
   f.out.effects.push_back(Effect::kSettingStored);
   return true;

@@ -46,6 +46,7 @@ struct Faults {
   bool noPnPrefix = false;     // identity answer without "PN:"
   bool shortDefaults = false;  // defaults answer of 3 bytes
   bool shortMessage = false;   // message answer cut to 12 bytes
+  bool ignoreCommandType = false;  // takes the command-type frame off the line, keeps its type
 };
 
 struct FeedResult {

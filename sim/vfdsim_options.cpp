@@ -36,6 +36,8 @@ Faults (may be repeated):
   --fault no-pn          identity answer without "PN:"
   --fault short-defaults defaults answer of 3 bytes
   --fault short-message  message answer of 12 bytes
+  --fault ignore-command-type
+                         take the command-type frame but keep the command type
 Ending:
   --stdin-eof            also end when standard input reaches end-of-file (for a parent
                          process that holds a pipe to vfdsim)
@@ -159,7 +161,8 @@ bool TakeValueOption(const std::string& name, const std::string& value, VfdsimOp
     else if (value == "no-pn") o.faults.noPnPrefix = true;
     else if (value == "short-defaults") o.faults.shortDefaults = true;
     else if (value == "short-message") o.faults.shortMessage = true;
-    else return bad("silent, no-pn, short-defaults or short-message");
+    else if (value == "ignore-command-type") o.faults.ignoreCommandType = true;
+    else return bad("silent, no-pn, short-defaults, short-message or ignore-command-type");
     return true;
   }
   error = "vfdsim: " + name + " is not handled";  // kValueOptions and this function disagree

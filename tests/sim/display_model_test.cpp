@@ -262,6 +262,13 @@ TEST(DisplayModelTest, Faults) {
   DisplayModel silent(SampleState(), {.silent = true});
   silent.Feed(LineFrame('8', '0', '0'));
   EXPECT_EQ(silent.ListeningBaud(), 4800u);
+  // A display that ignores the command-type frame keeps its type and still reads the frame
+  // off the line: the settings query right after it is answered with the old type.
+  DisplayModel stubborn(SampleState(), {.ignoreCommandType = true});
+  const FeedResult typed = stubborn.Feed(Cat({CommandTypeFrame('2'), kSettingsQuery}));
+  EXPECT_EQ(stubborn.State().settings.commandType, '4');
+  EXPECT_TRUE(typed.effects.empty());
+  EXPECT_EQ(typed.answer, (Bytes{'8', '2', '1', 5, 7, '4', 1}));
 }
 
 TEST(DisplayModelTest, SevenDataBitsCompareAndSendSevenBits) {

@@ -34,7 +34,8 @@ TEST(VfdsimOptionsTest, StartingStateFromTheCommandLine) {
                                   "--parity", "o", "--data-bits", "7", "--message", "WELCOME",
                                   "--command-type", "5", "--char-set", "31", "--code-page", "12",
                                   "--display-info", "1", "--boot", "--pace", "--latency-ms", "20",
-                                  "--fault", "silent", "--fault", "short-message", "--stdin-eof"},
+                                  "--fault", "silent", "--fault", "short-message",
+                                  "--fault", "ignore-command-type", "--stdin-eof"},
                                  o, error))
       << error;
   const DisplayState s = Apply(o);
@@ -53,6 +54,7 @@ TEST(VfdsimOptionsTest, StartingStateFromTheCommandLine) {
   EXPECT_EQ(o.pty.latencyMs, 20);
   EXPECT_TRUE(o.faults.silent);
   EXPECT_TRUE(o.faults.shortMessage);
+  EXPECT_TRUE(o.faults.ignoreCommandType);
   EXPECT_FALSE(o.faults.noPnPrefix);
   EXPECT_TRUE(o.stdinEof);
 }
