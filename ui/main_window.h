@@ -124,6 +124,9 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   SerialPort serialPort;
 
   const QString& AppDir() const { return appDir_; }
+  // The skinned button of a dispatcher code, and a menu entry (tests, the command line).
+  const SkinPair& ButtonPair(int code) const { return buttons_.at(code); }
+  const SkinPair& MenuPair(int index) const { return menu_.at(index); }
   const MessageCatalogue& Catalogue() const { return catalogue_; }
 
  protected:

@@ -109,7 +109,7 @@ void TForm1::BtnUp(QObject* sender) {
 void TForm1::FormKeyPress(QChar character) {
   if (character != kEncryptionToggleChar) return;
   const SkinPair& encryption = buttons_[kFuncEncryption];
-  encryption.SetVisible(!encryption.picture->isVisible());
+  encryption.SetVisible(encryption.picture->isHidden());
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

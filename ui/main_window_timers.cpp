@@ -33,7 +33,7 @@ void TForm1::Timer1Timer() {
 
 void TForm1::Timer2Timer() {
   if (--timer2Count_ != 0) {
-    ShowLinkIndicator(!Image28->isVisible());
+    ShowLinkIndicator(Image28->isHidden());
     return;
   }
   ShowLinkIndicator(true);

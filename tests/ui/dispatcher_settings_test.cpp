@@ -1,0 +1,195 @@
+// Set to device, get from device, export and import, the demonstration and automation mode,
+// through the window against the simulated display.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <cstring>
+
+#include "device/settings_file.h"
+#include "tests/ui_model/temp_folder.h"
+#include "window_fixture.h"
+
+namespace vfd::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DispatcherSettingsTest : public WindowFixture {
+ protected:
+  // Picks an item as the user does: selection, then the change handler.
+  void Choose(const char* comboName, const QString& text) {
+    QComboBox* combo = Child<QComboBox>(comboName);
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(DispatcherSettingsTest, SetToDeviceWritesThePageAndReadsItBack) {
+  StartWindow();
+  ConnectToDisplay();
+  Choose("ComboBox1", QStringLiteral("19200"));
+  Choose("ComboBox4", QStringLiteral("3=U.K."));
+  Choose("ComboBox5", QStringLiteral("2=PC850 (Multilingual)"));
+  Choose("ComboBox6", QStringLiteral("3=DSP800"));
+  Child<QCheckBox>("CheckBox1")->click();
+  Child<QLineEdit>("Edit1")->setText(QStringLiteral("WELCOME"));
+
+  Press(kFuncSetToDevice);
+
+  ASSERT_EQ(dialogs.boxes.size(), 1u) << Describe(dialogs.boxes.back());
+  EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
+  const sim::DisplaySettings stored = display->Snapshot().settings;
+  EXPECT_EQ(stored.baudCode, sim::kBaud19200);
+  EXPECT_EQ(stored.charSet, 3);
+  EXPECT_EQ(stored.codePage, 2);
+  EXPECT_EQ(stored.commandType, '3');
+  EXPECT_EQ(stored.disInfo, 1);
+  EXPECT_EQ(std::string(stored.message.begin(), stored.message.end()), "WELCOME             ");
+  // Read back over the line at its new speed.
+  EXPECT_NE(form->activeLink, kInvalidLink);
+  EXPECT_EQ(Child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("19200"));
+  EXPECT_EQ(Child<QComboBox>("ComboBox4")->currentText(), QStringLiteral("3=U.K."));
+  EXPECT_EQ(form->messageCodePage, 850);
+}
+
+TEST_F(DispatcherSettingsTest, ExportThenImportRestoresThePageWithoutTouchingTheDisplay) {
+  sim::DisplayState state;
+  state.settings.charSet = 7;
+  StartWindow(state);
+  ConnectToDisplay();
+  const QString cfg = QString::fromStdString(folder.File("shop.cfg"));
+  const QString cwd = QDir::currentPath();
+  dialogs.files = {cfg};
+
+  Press(kFuncExportSettings);
+
+  ASSERT_EQ(dialogs.fileAsks.size(), 1u);
+  EXPECT_TRUE(dialogs.fileAsks[0].save);
+  EXPECT_EQ(dialogs.fileAsks[0].filter, QStringLiteral("cfg file|*.cfg"));
+  EXPECT_EQ(dialogs.fileAsks[0].defaultExt, QStringLiteral("cfg"));
+  EXPECT_EQ(dialogs.fileAsks[0].initialDir, form->AppDir());
+  EXPECT_EQ(QDir::currentPath(), cwd);
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
+  ASSERT_FALSE(folder.Read("shop.cfg").empty());
+
+  Choose("ComboBox4", QStringLiteral("1=FRANCE"));
+  ASSERT_EQ(form->deviceConfig.charSet, 1);
+  dialogs.Clear();
+  dialogs.files = {cfg};
+
+  Press(kFuncImportSettings);
+
+  ASSERT_EQ(dialogs.fileAsks.size(), 1u);
+  EXPECT_FALSE(dialogs.fileAsks[0].save);
+  EXPECT_EQ(dialogs.fileAsks[0].filter, QStringLiteral("cfg file|*.cfg"));
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
+  EXPECT_EQ(form->deviceConfig.charSet, 7);
+  EXPECT_EQ(Child<QComboBox>("ComboBox4")->currentText(), QStringLiteral("7=SPAIN"));
+  EXPECT_EQ(display->Snapshot().settings.charSet, 7);
+  EXPECT_FALSE(display->WaitForEffect(sim::Effect::kSettingStored, 300ms)) << "import wrote";
+}
+
+TEST_F(DispatcherSettingsTest, CancelledFileDialogsDoNothing) {
+  StartWindow();
+  const QString cwd = QDir::currentPath();
+  for (int code : {kFuncExportSettings, kFuncCheckExport, kFuncImportSettings}) {
+    dialogs.Clear();
+    Press(code);
+    EXPECT_EQ(dialogs.fileAsks.size(), 1u) << code;
+    EXPECT_TRUE(dialogs.boxes.empty()) << code;
+  }
+  EXPECT_EQ(QDir::currentPath(), cwd);
+  EXPECT_TRUE(QDir(QString::fromStdString(folder.path())).isEmpty());
+}
+
+TEST_F(DispatcherSettingsTest, MalformedFileIsRefusedWithItsReasonAndChangesNothing) {
+  StartWindow();
+  ConnectToDisplay();
+  const DeviceConfig before = form->deviceConfig;
+  const std::string bad = folder.Write("bad.cfg", "this is not a settings file\r\n");
+  dialogs.files = {QString::fromStdString(bad)};
+
+  Press(kFuncImportSettings);
+
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  const QStringList lines = dialogs.boxes[0].text.split(u'\n');
+  ASSERT_EQ(lines.size(), 2) << dialogs.boxes[0].text.toStdString();
+  EXPECT_EQ(lines[0], QStringLiteral("File can't read, Please check the file is exist!"));
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("bad.cfg"))) << lines[1].toStdString();
+  EXPECT_EQ(dialogs.boxes[0].title, QStringLiteral("Error"));
+  EXPECT_EQ(std::memcmp(&before, &form->deviceConfig, sizeof before), 0);
+}
+
+TEST_F(DispatcherSettingsTest, DemoRunsOnlyInCommandSetsThatHaveOne) {
+  struct Case {
+    char commandType;
+    const char* box;
+    uint32_t demoRuns;
+  };
+  const Case cases[] = {
+      {'1', "[Result] Success (0)", 1},                                 // ESC/POS
+      {'4', "[Error] The firmware not support this function! (0)", 0},  // AEDEX
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandType);
+    sim::DisplayState state;
+    state.settings.commandType = c.commandType;
+    StartWindow(state);
+    ConnectToDisplay();
+
+    Press(kFuncDemo);
+
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(Describe(dialogs.boxes[0]), c.box);
+    if (c.demoRuns > 0) {
+      EXPECT_TRUE(display->WaitForEffect(sim::Effect::kDemoRan, 2000ms));
+    }
+    EXPECT_EQ(display->Snapshot().demoRuns, c.demoRuns);
+    TearDown();
+    dialogs.Clear();
+  }
+}
+
+TEST_F(DispatcherSettingsTest, AutomationModeLeavesOutSuccessBoxesButNotErrors) {
+  sim::DisplayState state;
+  state.settings.charSet = 4;
+  StartWindow(state);
+  form->automationMode = true;
+  SelectDisplayPort();
+
+  form->FuncControl(kFuncConnect);
+  ASSERT_NE(form->activeLink, kInvalidLink);
+  form->FuncControl(kFuncGetFromDevice);
+  form->FuncControl(kFuncAutoScan);
+  ASSERT_NE(form->activeLink, kInvalidLink);
+
+  // Import takes commandFileName and asks for no file.
+  const std::string good = folder.File("good.cfg");
+  ASSERT_EQ(ExportSettings(good, form->deviceConfig), SUCCESS);
+  form->deviceConfig.charSet = 0;
+  form->commandFileName = good;
+  form->FuncControl(kFuncImportSettings);
+  EXPECT_EQ(form->deviceConfig.charSet, 4);
+  EXPECT_TRUE(dialogs.boxes.empty()) << Describe(dialogs.boxes.front());
+  EXPECT_TRUE(dialogs.fileAsks.empty());
+
+  form->commandFileName = folder.File("missing.cfg");
+  form->FuncControl(kFuncImportSettings);
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_TRUE(dialogs.boxes[0].text.startsWith(
+      QStringLiteral("File not exist, Please check the file is exist!")));
+
+  // Opening the Scan page ends automation mode.
+  form->MenuControl(kMenuScan);
+  EXPECT_FALSE(form->automationMode);
+}
+
+}  // namespace
+}  // namespace vfd::test
