@@ -1,24 +1,61 @@
-// vfdconfig: creates the main window and the progress window, shows the main window and
-// runs the window system's message loop.
+// vfdconfig: creates the main window and the progress window, shows the main window, carries
+// out the batch switches of the command line and runs the window system's message loop.
+// With --headless the same runs on the offscreen platform without a screen: boxes go to
+// standard output, the program ends after the switches and its exit status tells whether an
+// error or failure box was shown.
 #include <QApplication>
+#include <cstdio>
 
+#include "app/command_line.h"
+#include "app/form_controls.h"
+#include "app/headless_dialogs.h"
+#include "app/start_arguments.h"
 #include "platform/posix_link_port.h"
 #include "platform/sleeper.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/qt_dialogs.h"
 
+namespace {
+
+constexpr int kExitClean = 0;
+constexpr int kExitErrorShown = 1;
+
+// The installer sees what the display holds now, as the "Check Settings" page shows it.
+void PrintSettingsReport(const vfd::TForm1& form) {
+  if (form.activeLink == vfd::kInvalidLink) return;
+  std::printf("%s\n", vfd::SettingsReportText(form).toUtf8().constData());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Taken before the toolkit removes the options it knows from argv.
+  const vfd::StartArguments start =
+      vfd::ReadStartArguments(std::vector<std::string>(argv + 1, argv + argc));
+  if (start.headless) qputenv("QT_QPA_PLATFORM", "offscreen");
+
   QApplication app(argc, argv);
   vfd::PosixLinkPort linkPort;
   vfd::SystemSleeper sleeper;
-  vfd::QtDialogs dialogs;
+  vfd::QtDialogs qtDialogs;
+  vfd::HeadlessDialogs headlessDialogs;
+  vfd::Dialogs& dialogs =
+      start.headless ? static_cast<vfd::Dialogs&>(headlessDialogs) : qtDialogs;
 
   vfd::TForm1 form1(linkPort, sleeper, dialogs, QApplication::applicationDirPath());
-  dialogs.SetParent(&form1);
+  qtDialogs.SetParent(&form1);
+  // The glyph editor, TForm2, joins here (after TForm1, before TForm4) with the font functions.
   vfd::TForm4 form4(form1);
   form1.AttachProgressWindow(form4);
   form1.show();
-  app.exec();
-  return 0;
+
+  const vfd::LoopEnd end = vfd::CommandLine(form1, dialogs).Run(start.switches);
+  if (start.headless) {
+    if (end != vfd::LoopEnd::kQuit) PrintSettingsReport(form1);
+    return headlessDialogs.ErrorShown() ? kExitErrorShown : kExitClean;
+  }
+  if (end != vfd::LoopEnd::kQuit) app.exec();
+  return kExitClean;
 }

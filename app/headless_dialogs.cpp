@@ -1,0 +1,61 @@
+#include "app/headless_dialogs.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <array>
+
+namespace vfd {
+
+namespace {
+
+// Titles of the boxes that report errors and failures: the catalogue's and the batch's own.
+constexpr std::array<const char*, 4> kErrorTitles = {"Error", "ERROR", "Warning", "Fail!"};
+
+}  // namespace
+
+QString BoxLine(const QString& title, const QString& text) {
+  static const QRegularExpression kLineBreak(QStringLiteral("\r\n|\r|\n"));
+  QStringList lines;
+  for (const QString& line : text.split(kLineBreak)) {
+    if (!line.trimmed().isEmpty()) lines << line;
+  }
+  return QStringLiteral("[%1] %2").arg(title, lines.join(QStringLiteral(" | ")));
+}
+
+bool IsErrorBox(const QString& title, unsigned type) {
+  if (type != kBoxOk) return false;
+  for (const char* errorTitle : kErrorTitles) {
+    if (title == QLatin1String(errorTitle)) return true;
+  }
+  return false;
+}
+
+int HeadlessAnswer(unsigned type) {
+  return type == kBoxYesNo || type == kBoxYesNoCancel ? kAnswerYes : kAnswerOk;
+}
+
+int HeadlessDialogs::MessageBox(const QString& text, const QString& title, unsigned type) {
+  PrintLine(BoxLine(title, text));
+  if (IsErrorBox(title, type)) errorShown_ = true;
+  return HeadlessAnswer(type);
+}
+
+std::optional<QString> HeadlessDialogs::OpenFile(const QString& filter, const QString&) {
+  PrintLine(QStringLiteral("[Open] %1: no file dialog without a screen, cancelled").arg(filter));
+  return std::nullopt;
+}
+
+std::optional<QString> HeadlessDialogs::SaveFile(const QString& filter, const QString&,
+                                                 const QString&) {
+  PrintLine(QStringLiteral("[Save] %1: no file dialog without a screen, cancelled").arg(filter));
+  return std::nullopt;
+}
+
+// Flushed at once: the lines of a batch must reach a pipe in order, even if the run dies.
+void HeadlessDialogs::PrintLine(const QString& line) {
+  std::fputs(line.toUtf8().constData(), out_);
+  std::fputc('\n', out_);
+  std::fflush(out_);
+}
+
+}  // namespace vfd

@@ -1,0 +1,42 @@
+// The dialogs of a run without a screen (--headless): every message box becomes one line
+// "[Title] text" on standard output and is answered OK (Yes for a question); file dialogs
+// are cancelled. The run's exit status comes from ErrorShown().
+#pragma once
+
+#include <QString>
+#include <cstdio>
+
+#include "ui/dialogs.h"
+
+namespace vfd {
+
+class HeadlessDialogs final : public Dialogs {
+ public:
+  explicit HeadlessDialogs(std::FILE* out = stdout) : out_(out) {}
+
+  int MessageBox(const QString& text, const QString& title, unsigned type) override;
+  std::optional<QString> OpenFile(const QString& filter, const QString& initialDir) override;
+  std::optional<QString> SaveFile(const QString& filter, const QString& defaultExt,
+                                  const QString& initialDir) override;
+
+  // An error or failure box was shown (IsErrorBox).
+  bool ErrorShown() const { return errorShown_; }
+
+ private:
+  void PrintLine(const QString& line);
+
+  std::FILE* out_;
+  bool errorShown_ = false;
+};
+
+// "[Title] text" on one line: the text's lines joined with " | ", blank lines left out.
+QString BoxLine(const QString& title, const QString& text);
+
+// A box that reports an error or a failure: an OK-only box titled "Error", "ERROR",
+// "Warning" or "Fail!". Questions (OK/Cancel, Yes/No) and results ("Result", "PASS!") are not.
+bool IsErrorBox(const QString& title, unsigned type);
+
+// OK for the OK sets, Yes where the box asks Yes or No.
+int HeadlessAnswer(unsigned type);
+
+}  // namespace vfd

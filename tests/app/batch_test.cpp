@@ -1,0 +1,213 @@
+// The real vfdconfig in headless mode against the real vfdsim on a pty: batches of switches,
+// their boxes on standard output, their exit status, and what the display holds afterwards
+// (vfdsim's saved state).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace vfd::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kRunLimitMs = 120'000;
+
+const std::string kInvalidPortLine =
+    "[Error] Serial Port has invaild setting, please confirm the setting!\n";
+const std::string kNotFoundLine = "[Error] VFD Device Not Found!!\n";
+
+// A settings file: 19200 baud, no parity, 8 data bits, display info on, character set 3,
+// code page 2, command type 1; a 24-byte message whose last 4 bytes never reach the display.
+const std::string kStoreCfg =
+    "010150480302010056\r\n"
+    "msg=WELCOME TO OUR STORE1234\r\n"
+    "DL1=0\r\n"
+    "DL2=0\r\n";
+
+bool Contains(const std::string& text, const std::string& fragment) {
+  return text.find(fragment) != std::string::npos;
+}
+
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("vfdconfig_batch_" + std::to_string(::getpid()) + "_" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+
+  void TearDown() override {
+    display_.reset();
+    fs::remove_all(dir_);
+  }
+
+  void StartDisplay(const std::vector<std::string>& options = {}) {
+    display_ = std::make_unique<SimulatedDisplayProcess>(VFDSIM_PATH, StatePath(), options);
+    ASSERT_EQ(display_->PortName().rfind("pts/", 0), 0u) << display_->PortName();
+  }
+
+  std::string Port() const { return display_->PortName(); }
+  std::string StatePath() const { return (dir_ / "display.json").string(); }
+
+  std::string WriteFile(const std::string& name, const std::string& content) const {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+
+  // vfdconfig --headless with the switches; only `ports` are listed, no display server.
+  ProgramResult Run(const std::vector<std::string>& switches, const std::string& ports) const {
+    std::vector<std::string> args = {"--headless"};
+    args.insert(args.end(), switches.begin(), switches.end());
+    return RunProgram(VFDCONFIG_PATH, args,
+                      {{"VFDCONFIG_PORTS", ports},
+                       {"VFDCONFIG_PORTS_ONLY", "1"},
+                       {"VFDCONFIG_TRACE", "1"},
+                       {"QT_QPA_PLATFORM", ""},
+                       {"DISPLAY", ""},
+                       {"WAYLAND_DISPLAY", ""}},
+                      kRunLimitMs);
+  }
+  ProgramResult Run(const std::vector<std::string>& switches) const {
+    return Run(switches, Port());
+  }
+
+  // Stops the display, which saves its state, and returns its settings.
+  json SavedSettings() {
+    EXPECT_EQ(display_->Stop(), 0);
+    std::ifstream in(StatePath());
+    return json::parse(in).at("settings");
+  }
+
+  fs::path dir_;
+  std::unique_ptr<SimulatedDisplayProcess> display_;
+};
+
+TEST_F(BatchTest, ConfigureWritesTheFileReconnectsAndVerifies) {
+  StartDisplay();
+  const std::string cfg = WriteFile("store.cfg", kStoreCfg);
+  const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/v", "/q"});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  // The message differs from the file's after the 20th byte only: a pass.
+  EXPECT_EQ(r.out, "[PASS!] PASS!\n");
+  EXPECT_TRUE(Contains(r.err, "port /p:" + Port())) << r.err;
+  EXPECT_TRUE(Contains(r.err, "cfg " + cfg));
+  EXPECT_TRUE(Contains(r.err, "verify configure:" + cfg + " bin file:\n"));
+  EXPECT_TRUE(Contains(r.err, "Quit Application!"));
+
+  const json s = SavedSettings();
+  EXPECT_EQ(s.at("baudCode"), "2");  // 19200: the line settings moved, and the link followed
+  EXPECT_EQ(s.at("parityCode"), "0");
+  EXPECT_EQ(s.at("dataBitsCode"), "8");
+  EXPECT_EQ(s.at("disInfo"), 1);
+  EXPECT_EQ(s.at("message"), "WELCOME TO OUR STORE");
+  EXPECT_EQ(s.at("charSet"), 3);
+  EXPECT_EQ(s.at("codePage"), 2);
+  EXPECT_EQ(s.at("commandType"), "1");
+}
+
+TEST_F(BatchTest, VerifyReportsACommandTypeTheDisplayDidNotTake) {
+  StartDisplay({"--fault", "ignore-command-type"});
+  const std::string cfg = WriteFile("store.cfg", kStoreCfg);
+  const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/v", "/q"});
+  EXPECT_EQ(r.exitStatus, 1) << r.err;
+  EXPECT_EQ(r.out, "[Fail!] Fail! Command Type Incorrectly!\n");
+  EXPECT_TRUE(Contains(r.err, "File::49 \t Dev::48")) << r.err;
+  const json s = SavedSettings();
+  EXPECT_EQ(s.at("baudCode"), "2");  // the rest of the file was written
+  EXPECT_EQ(s.at("commandType"), "0");
+}
+
+// After a failed /p the loop is left: the /c after it is not carried out.
+TEST_F(BatchTest, PortThatIsNotListedOrTooLongStopsTheBatch) {
+  struct Case {
+    const char* name;
+    std::string port;
+    std::string listed;  // VFDCONFIG_PORTS besides the display's port
+  };
+  StartDisplay();
+  const std::string cfg = WriteFile("store.cfg", kStoreCfg);
+  const Case cases[] = {
+      {"not listed", "ttyUSB7", ""},
+      {"10 characters, listed", "pts/123456", "pts/123456"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Run({"/p:" + c.port, "/c:" + cfg, "/v"}, Port() + "," + c.listed);
+    EXPECT_EQ(r.exitStatus, 1) << c.name;
+    EXPECT_EQ(r.out, kInvalidPortLine) << c.name;
+    EXPECT_FALSE(Contains(r.err, "Create Scan Event")) << c.name;  // no connect was tried
+    EXPECT_FALSE(Contains(r.err, "Start Configure")) << c.name;
+  }
+  const json s = SavedSettings();
+  EXPECT_EQ(s.at("baudCode"), "1");
+  EXPECT_EQ(s.at("commandType"), "0");
+}
+
+TEST_F(BatchTest, AutoScanWithoutADisplayStopsTheBatch) {
+  StartDisplay({"--fault", "silent"});
+  const std::string cfg = WriteFile("store.cfg", kStoreCfg);
+  const ProgramResult r = Run({"/a", "/c:" + cfg});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.out, kNotFoundLine);
+  EXPECT_TRUE(Contains(r.err, "Auto Scan Proc")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "SrcDCB::")) << r.err;  // the port was probed
+  EXPECT_FALSE(Contains(r.err, "Start Configure"));
+  EXPECT_EQ(SavedSettings().at("baudCode"), "1");
+}
+
+TEST_F(BatchTest, QuitEndsBeforeTheScan) {
+  StartDisplay();
+  const ProgramResult r = Run({"/q", "/a"});
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(Contains(r.err, "Quit Application!")) << r.err;
+  EXPECT_FALSE(Contains(r.err, "Auto Scan Proc"));
+  EXPECT_FALSE(Contains(r.err, "SrcDCB::"));
+}
+
+// With a display connected after the switches, the run ends with the settings report.
+TEST_F(BatchTest, AutoScanFindsTheDisplayAndPrintsItsSettings) {
+  StartDisplay({"--baud", "38400", "--command-type", "2"});
+  const ProgramResult r = Run({"/a", "/v"});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("[PASS!] PASS!\nFirmware Version :PN:VFD220 V1.00\n", 0), 0u) << r.out;
+  EXPECT_TRUE(Contains(r.out, "\t Serial Port:" + Port() + "\n"));
+  EXPECT_TRUE(Contains(r.out, "\t Baud Rate:38400\n"));
+  EXPECT_TRUE(Contains(r.out, "\t 2=ADM787\n")) << r.out;
+}
+
+// Arguments that are no switch are ignored; /u and /f are recognised but not carried out by
+// this version, which their boxes say (an error for the run).
+TEST_F(BatchTest, UnknownArgumentsAreIgnoredAndUpdateAndFontSayTheyAreNotCarriedOut) {
+  StartDisplay();
+  const ProgramResult ignored = Run({"hello", "-p:x", "/P:x", "/x"});
+  EXPECT_EQ(ignored.exitStatus, 0);
+  EXPECT_EQ(ignored.out, "");
+  EXPECT_FALSE(Contains(ignored.err, "port /P:x"));
+  EXPECT_FALSE(Contains(ignored.err, "Create Scan Event"));
+
+  const ProgramResult later = Run({"/u:new.ebin", "/f:shop.luf", "/q"});
+  EXPECT_EQ(later.exitStatus, 1);
+  EXPECT_EQ(later.out,
+            "[Error] Firmware update from the command line is not available in this version: "
+            "new.ebin was not written to the display.\n"
+            "[Error] Font transfer from the command line is not available in this version: "
+            "shop.luf was not written to the display.\n");
+  EXPECT_TRUE(Contains(later.err, "update /u:new.ebin"));
+  EXPECT_TRUE(Contains(later.err, "Start update Font"));
+  EXPECT_TRUE(Contains(later.err, "Font :shop.luf"));
+}
+
+}  // namespace
+}  // namespace vfd::test
