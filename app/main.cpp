@@ -5,11 +5,13 @@
 // error or failure box was shown.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/command_line.h"
 #include "app/form_controls.h"
 #include "app/headless_dialogs.h"
 #include "app/start_arguments.h"
+#include "platform/debug_trace.h"
 #include "platform/posix_link_port.h"
 #include "platform/sleeper.h"
 #include "ui/main_window.h"
@@ -28,13 +30,26 @@ void PrintSettingsReport(const vfd::TForm1& form) {
   std::fflush(stdout);
 }
 
+// Without a screen the toolkit's notes (no raise() offscreen, no runtime directory) would
+// clutter the installer's terminal; they go to the trace. Critical and fatal ones still
+// reach standard error.
+void TraceToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  const QByteArray line = text.toUtf8();
+  vfd::DebugTrace("Qt: %s", line.constData());
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", line.constData());
+  if (type == QtFatalMsg) std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Taken before the toolkit removes the options it knows from argv.
   const vfd::StartArguments start =
       vfd::ReadStartArguments(std::vector<std::string>(argv + 1, argv + argc));
-  if (start.headless) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (start.headless) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(TraceToolkitMessage);
+  }
 
   QApplication app(argc, argv);
   vfd::PosixLinkPort linkPort;
