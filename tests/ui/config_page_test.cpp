@@ -98,6 +98,8 @@ struct VariantCase {
   std::vector<const char*> goneFromCharSets;
 };
 
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.firmwareText; }
+
 class VariantRulesTest : public ConfigPageTest,
                          public ::testing::WithParamInterface<VariantCase> {};
 

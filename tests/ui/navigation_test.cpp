@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/debug_trace.h"
 #include "tests/ui_model/temp_folder.h"
 #include "ui/lcm_handover.h"
 #include "window_fixture.h"
@@ -40,7 +42,12 @@ class NavigationTest : public WindowFixture {
 };
 
 TEST_F(NavigationTest, StartsOnTheHowToUsePageWithTheVersionAndWithoutLink) {
+  TraceCapture trace;
   StartWindow();
+  EXPECT_TRUE(trace.Contains("Add Port::" + display->PortName()));
+  QListWidget* ports = Child<QListWidget>("ListBox1");
+  ASSERT_EQ(ports->count(), 1);
+  EXPECT_EQ(ports->currentRow(), 0);
   EXPECT_EQ(ShownPage(), QStringLiteral("Group_Index"));
   QLabel* version = Child<QLabel>("Label8");
   EXPECT_EQ(version->text(), QStringLiteral("V " VFD_VERSION_TEXT));

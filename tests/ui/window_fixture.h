@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -21,15 +20,45 @@
 
 namespace vfd::test {
 
+// The real serial layer, with a port list of the simulated display's pty only: the tests
+// never open the machine's own serial ports.
+class DisplayOnlyPorts final : public LinkPort {
+ public:
+  std::vector<std::string> ports;
+
+  std::vector<std::string> ListPorts() override { return ports; }
+  LinkHandle Open(const std::string& name, OpenFailure* why) override {
+    return real_.Open(name, why);
+  }
+  bool SetTimeouts(LinkHandle h, const SerialTimeouts& t) override {
+    return real_.SetTimeouts(h, t);
+  }
+  bool ApplySettings(LinkHandle h, std::string_view text) override {
+    return real_.ApplySettings(h, text);
+  }
+  bool Purge(LinkHandle h, unsigned flags) override { return real_.Purge(h, flags); }
+  bool RaiseDtr(LinkHandle h) override { return real_.RaiseDtr(h); }
+  size_t Write(LinkHandle h, const uint8_t* data, size_t n, int capMs) override {
+    return real_.Write(h, data, n, capMs);
+  }
+  size_t Read(LinkHandle h, uint8_t* buffer, size_t n, int capMs) override {
+    return real_.Read(h, buffer, n, capMs);
+  }
+  void Close(LinkHandle h) override { real_.Close(h); }
+
+ private:
+  PosixLinkPort real_;
+};
+
 class WindowFixture : public ::testing::Test {
  protected:
-  // Starts the display with state, lists its pty through VFDCONFIG_PORTS and creates the
-  // windows; appDir empty: the test program's folder, whose res/ the build fills.
+  // Starts the display with state, lists its pty as the only port and creates the windows;
+  // appDir empty: the test program's folder, whose res/ the build fills.
   void StartWindow(const sim::DisplayState& state = {}, const QString& appDir = QString()) {
     display = std::make_unique<sim::PtyDisplay>(state);
     std::string error;
     ASSERT_TRUE(display->Start(&error)) << error;
-    setenv("VFDCONFIG_PORTS", display->PortName().c_str(), 1);
+    linkPort.ports = {display->PortName()};
     form = std::make_unique<TForm1>(
         linkPort, sleeper, dialogs,
         appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir);
@@ -85,7 +114,7 @@ class WindowFixture : public ::testing::Test {
   }
 
   std::unique_ptr<sim::PtyDisplay> display;
-  PosixLinkPort linkPort;
+  DisplayOnlyPorts linkPort;
   SystemSleeper sleeper;
   ScriptedDialogs dialogs;
   std::unique_ptr<TForm1> form;
