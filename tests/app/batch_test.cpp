@@ -129,6 +129,23 @@ TEST_F(BatchTest, VerifyReportsACommandTypeTheDisplayDidNotTake) {
   EXPECT_EQ(s.at("commandType"), "0");
 }
 
+// A failure inside a switch is reported and the batch goes on; the display keeps its settings.
+TEST_F(BatchTest, MissingSettingsFileIsReportedAndFailsTheVerification) {
+  StartDisplay();
+  const std::string missing = (dir_ / "missing.cfg").string();
+  const ProgramResult r = Run({"/p:" + Port(), "/c:" + missing, "/v", "/q"});
+  EXPECT_EQ(r.exitStatus, 1) << r.err;
+  // The box's second line, naming the file, is the settings file reader's.
+  const std::string box = "[Error] File not exist, Please check the file is exist! | " + missing;
+  const std::string verdict = "\n[Fail!] Fail! Configure File Not Read!\n";
+  EXPECT_EQ(r.out.rfind(box, 0), 0u) << r.out;
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - verdict.size()) << r.out;
+  EXPECT_TRUE(r.out.ends_with(verdict)) << r.out;
+  const json s = SavedSettings();
+  EXPECT_EQ(s.at("baudCode"), "1");
+  EXPECT_EQ(s.at("message"), "                    ");
+}
+
 // After a failed /p the loop is left: the /c after it is not carried out.
 TEST_F(BatchTest, PortThatIsNotListedOrTooLongStopsTheBatch) {
   struct Case {
