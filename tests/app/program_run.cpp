@@ -42,7 +42,11 @@ pid_t Spawn(const std::string& program, std::vector<std::string> args,
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};
   if (::pipe2(out, O_CLOEXEC) != 0) return -1;
-  if (errRead != nullptr && ::pipe2(err, O_CLOEXEC) != 0) return -1;
+  if (errRead != nullptr && ::pipe2(err, O_CLOEXEC) != 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return -1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
