@@ -61,11 +61,14 @@ pid_t Spawn(const std::string& program, std::vector<std::string> args,
   }
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
-  outRead = out[0];
-  if (errRead != nullptr) {
-    ::close(err[1]);
-    *errRead = err[0];
+  if (errRead != nullptr) ::close(err[1]);
+  if (pid < 0) {
+    ::close(out[0]);
+    if (errRead != nullptr) ::close(err[0]);
+    return -1;
   }
+  outRead = out[0];
+  if (errRead != nullptr) *errRead = err[0];
   return pid;
 }
 
