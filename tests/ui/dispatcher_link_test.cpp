@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include "device/command_types.h"
+#include "device/variant.h"
 #include "window_fixture.h"
 
 namespace vfd::test {
@@ -72,6 +74,23 @@ TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink
       << report.toStdString();
   EXPECT_TRUE(report.contains(QString::fromStdString("\t Serial Port:" + display->PortName())));
   EXPECT_TRUE(report.contains(QStringLiteral("\t Character (0x20~0x7F):2=GERMANY")));
+}
+
+TEST_F(DispatcherLinkTest, EverySettingsReadRefillsTheCommandTypesOfTheDisplaysVariant) {
+  sim::DisplayState state;
+  state.variant = sim::kVariantTranslated;
+  state.settings.commandType = '3';  // DSP800 in the display's own numbering
+  StartWindow(state);
+  ConnectToDisplay();
+
+  QComboBox* types = Child<QComboBox>("ComboBox6");
+  const auto expected = CommandTypeEntries(kVariant1);
+  ASSERT_EQ(types->count(), static_cast<int>(expected.size()));
+  for (int i = 0; i < types->count(); ++i) {
+    EXPECT_EQ(types->itemText(i).toStdString(), expected[i]) << i;
+  }
+  EXPECT_TRUE(types->currentText().endsWith(QStringLiteral("DSP800")))
+      << types->currentText().toStdString();
 }
 
 TEST_F(DispatcherLinkTest, ConnectToSilentDisplayShowsNoBoxAndLeavesThePortListFree) {
