@@ -84,7 +84,7 @@ void TForm1::FormCreate() {
 
   ShowVersion();
   LoadSkins();
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), false);
+  SetTabShown(TabSheet4, false);
   configPage_->FillLists();
   MenuControl(kMenuIndexPage);
 }
@@ -148,7 +148,5 @@ void TForm1::LoadSkins() {
 void TForm1::RefillCommandTypes(const std::array<std::string, 8>& entries) {
   configPage_->RefillCommandTypes(entries);
 }
-
-void TForm1::SelectTab(QWidget* tab) { PageControl1->setCurrentWidget(tab); }
 
 }  // namespace vfd

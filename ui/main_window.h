@@ -104,7 +104,8 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   void SetupUIwithDevCfg();
   void RefillCommandTypes(const std::array<std::string, 8>& entries) override;
 
-  // Tab names of the Change Settings page.
+  // Makes tab current as the program does (start-up, the menu): unlike a user's choice of
+  // tab, this never starts the LCM hand-over.
   void SelectTab(QWidget* tab);
   QWidget* ConfigurationTab() const { return TabSheet1; }
   QWidget* UserFontTab() const { return TabSheet2; }
@@ -185,6 +186,7 @@ class TForm1 final : public QWidget, public CommandTypeSink {
 
   // SetupUIwithDevCfg's parts (setup_ui.cpp).
   void ApplyVariantRules();
+  void SetTabShown(QWidget* tab, bool shown);
   void RebuildReport();
 
   LinkPort& linkPort_;
@@ -238,7 +240,7 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   bool marqueeEnabled_ = true;
   int marqueeLine_ = 0;
   bool marqueeDown_ = true;
-  bool tabChangeHandled_ = false;  // guards TabControl against its own tab switches
+  bool programTabChange_ = false;  // the program, not the user, is changing the tab
 };
 
 }  // namespace vfd

@@ -73,15 +73,26 @@ void TForm1::MenuControl(int index) {
 }
 
 void TForm1::TabControl(int tabIndex) {
-  if (tabChangeHandled_) return;
+  if (programTabChange_) return;
   if (PageControl1->widget(tabIndex) != TabSheet3 ||
       !HandsOverToLcmWriter(deviceConfig.firmwareText)) {
     return;
   }
   HandOverToLcmWriter();
-  tabChangeHandled_ = true;
   SelectTab(TabSheet1);
-  tabChangeHandled_ = false;
+}
+
+void TForm1::SelectTab(QWidget* tab) {
+  programTabChange_ = true;
+  PageControl1->setCurrentWidget(tab);
+  programTabChange_ = false;
+}
+
+// Hiding the current tab makes another one current; that is no choice of the user's either.
+void TForm1::SetTabShown(QWidget* tab, bool shown) {
+  programTabChange_ = true;
+  PageControl1->setTabVisible(PageControl1->indexOf(tab), shown);
+  programTabChange_ = false;
 }
 
 void TForm1::BtnDown(QObject* sender) {

@@ -41,8 +41,8 @@ void TForm1::SetupUIwithDevCfg() {
 void TForm1::ApplyVariantRules() {
   const VariantEffects effects = FirmwareVariantRules(TextOf(deviceConfig.firmwareText));
   for (const std::string& line : effects.traceLines) DebugTrace("%s", line.c_str());
-  if (effects.hideUserFontTab) PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
-  if (effects.showLogoTab) PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), true);
+  if (effects.hideUserFontTab) SetTabShown(TabSheet2, false);
+  if (effects.showLogoTab) SetTabShown(TabSheet4, true);
   if (effects.hideCodePageRows) configPage_->HideCodePageRows();
   for (const ListRemoval& removal : effects.removals) {
     configPage_->RemoveItemsContaining(removal.list, removal.word);

@@ -158,7 +158,7 @@ TEST_F(DispatcherLinkTest, GetFromDeviceWhileNotConnectedShowsEntryFourAndHidesT
   StartWindow(state);
   ConnectToDisplay();
   // The LCM hand-over closes the link and leaves the indicator showing.
-  form->SelectTab(form->FirmwareTab());
+  ChooseTab(form->FirmwareTab());
   ASSERT_EQ(form->activeLink, kInvalidLink);
   ASSERT_FALSE(Child<QLabel>("Image28")->isHidden());
   dialogs.Clear();

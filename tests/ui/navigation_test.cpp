@@ -171,7 +171,7 @@ class LcmHandOverTest : public NavigationTest {
 
 TEST_F(LcmHandOverTest, YesClosesThePortAndStartsTheWriterWithTheLineSettings) {
   StartWithWriter();
-  form->SelectTab(form->FirmwareTab());
+  ChooseTab(form->FirmwareTab());
 
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]),
@@ -187,13 +187,27 @@ TEST_F(LcmHandOverTest, NoKeepsTheLinkAndReturnsToConfiguration) {
   StartWithWriter();
   const LinkHandle link = form->activeLink;
   dialogs.answers = {kAnswerNo};
-  form->SelectTab(form->FirmwareTab());
+  ChooseTab(form->FirmwareTab());
 
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(form->activeLink, link);
   EXPECT_EQ(Child<QTabWidget>("PageControl1")->currentWidget(), form->ConfigurationTab());
   std::this_thread::sleep_for(200ms);
   EXPECT_FALSE(std::filesystem::exists(folder.File("writer.out")));
+}
+
+TEST_F(LcmHandOverTest, TabChangesMadeByTheProgramNeverAsk) {
+  sim::DisplayState state;
+  state.firmwareText = "7QXKRT2(010)";
+  StartWindow(state);
+  ChooseTab(form->UserFontTab());
+  // The variant rules hide the current font tab while connecting.
+  ConnectToDisplay();
+  form->SelectTab(form->FirmwareTab());  // as the command line's update does
+
+  EXPECT_TRUE(dialogs.boxes.empty()) << Describe(dialogs.boxes.front());
+  EXPECT_NE(form->activeLink, kInvalidLink);
+  EXPECT_EQ(Child<QTabWidget>("PageControl1")->currentWidget(), form->FirmwareTab());
 }
 
 TEST(LcmWriterArgumentsTest, SettingsTextFollowsTheRecordAndSkipsUnknownCodes) {

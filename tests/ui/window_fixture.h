@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <memory>
 #include <string>
 
@@ -95,6 +96,9 @@ class WindowFixture : public ::testing::Test {
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
   }
+
+  // A tab chosen by the user (a click on the tab bar makes it current).
+  void ChooseTab(QWidget* tab) { Child<QTabWidget>("PageControl1")->setCurrentWidget(tab); }
 
   // Selects the simulated display's port in the port list.
   void SelectDisplayPort() {
