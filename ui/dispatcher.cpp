@@ -40,6 +40,11 @@ void TForm1::FuncControl(int code) {
     case kFuncSetDefault:
       SetDefaultFunction();
       break;
+    case kFuncUpdate:
+      // The button handler leaves busy set for a running update; no update starts here,
+      // and an update that does not start clears it.
+      busy = false;
+      break;
     default:
       break;  // the font and firmware functions, and codes above 17
   }

@@ -229,10 +229,9 @@ TEST_F(DispatcherLinkTest, BusyHoldsOffASecondButtonWhileOneRuns) {
   EXPECT_FALSE(form->busy);
 }
 
-TEST_F(DispatcherLinkTest, UpdateKeepsBusySoOtherButtonsAndExitWait) {
+TEST_F(DispatcherLinkTest, WhileBusyButtonsDoNothingAndExitAsksFirst) {
   StartWindow();
-  Press(kFuncUpdate);
-  EXPECT_TRUE(form->busy);
+  form->busy = true;  // as while an update runs
 
   Press(kFuncGetFromDevice);
   EXPECT_TRUE(dialogs.boxes.empty());
@@ -243,6 +242,15 @@ TEST_F(DispatcherLinkTest, UpdateKeepsBusySoOtherButtonsAndExitWait) {
   EXPECT_EQ(Describe(dialogs.boxes[0]),
             "[Confirm] Application still on process, are you sure to leave? (1)");
   EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(DispatcherLinkTest, UpdateThatStartsNothingLeavesTheButtonsFree) {
+  StartWindow();
+  Press(kFuncUpdate);
+  EXPECT_FALSE(form->busy);
+  Press(kFuncGetFromDevice);
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please connect with device first. (0)");
 }
 
 }  // namespace
