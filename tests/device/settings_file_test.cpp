@@ -117,6 +117,9 @@ struct BadFile {
   const char* whyContains;
 };
 
+// Names the case in test listings instead of dumping the struct's bytes.
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
 class SettingsFileBadFile : public SettingsFileTest,
                             public ::testing::WithParamInterface<BadFile> {};
 

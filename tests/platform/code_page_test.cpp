@@ -13,6 +13,9 @@ struct RoundTrip {
   const char* bytes;
 };
 
+// Names the case in test listings instead of dumping the struct's bytes.
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << "CP" << c.codePage; }
+
 class CodePageRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(CodePageRoundTrip, EncodesAndDecodesTheSameCharacters) {

@@ -56,6 +56,9 @@ Items Numbers(const Items& items) {
   return numbers;
 }
 
+// Names the case in test listings instead of dumping the struct's bytes.
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.firmwareText; }
+
 class VariantRulesTable : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(VariantRulesTable, RemovesTheEntriesOfItsVariant) {
