@@ -3,7 +3,6 @@
 #include <QListWidget>
 #include <cstring>
 
-#include "app/form_controls.h"
 #include "app/switches.h"
 #include "app/verification.h"
 #include "device/settings_exchange.h"
@@ -71,7 +70,7 @@ bool CommandLine::SelectPortAndConnect(const std::string& argument, const std::s
   if (port.size() > kPortArgumentMaxChars) {
     DebugTrace("port %s: longer than %zu characters", port.c_str(), kPortArgumentMaxChars);
   } else {
-    QListWidget& ports = PortList(form_);
+    QListWidget& ports = form_.PortList();
     const QString name = QString::fromStdString(port);
     for (int i = 0; i < ports.count() && !listed; ++i) {
       if (ports.item(i)->text() != name) continue;

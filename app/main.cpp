@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
-#include "app/form_controls.h"
 #include "app/headless_dialogs.h"
 #include "app/start_arguments.h"
 #include "platform/debug_trace.h"
@@ -26,7 +25,7 @@ constexpr int kExitErrorShown = 1;
 // The installer sees what the display holds now, as the "Check Settings" page shows it.
 void PrintSettingsReport(const vfd::TForm1& form) {
   if (form.activeLink == vfd::kInvalidLink) return;
-  std::printf("%s\n", vfd::SettingsReportText(form).toUtf8().constData());
+  std::printf("%s\n", form.SettingsReport().toUtf8().constData());
   std::fflush(stdout);
 }
 

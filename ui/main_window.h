@@ -124,6 +124,11 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   DeviceLink deviceLink;
   SerialPort serialPort;
 
+  // The port list (its selection is what code 1 connects to) and the settings report of the
+  // "Check Settings" page, for the command line.
+  QListWidget& PortList() { return *ListBox1; }
+  QString SettingsReport() const;
+
   const QString& AppDir() const { return appDir_; }
   // The skinned button of a dispatcher code, and a menu entry (tests, the command line).
   const SkinPair& ButtonPair(int code) const { return buttons_.at(code); }

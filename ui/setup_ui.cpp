@@ -58,4 +58,6 @@ void TForm1::RebuildReport() {
   Memo2->setPlainText(lines.join(u'\n'));
 }
 
+QString TForm1::SettingsReport() const { return Memo2->toPlainText(); }
+
 }  // namespace vfd
