@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/debug_trace.h"
 
@@ -94,16 +94,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (std::tolower(x) != std::tolower(y)) return false;
-  }
-  return true;
-}
-
 struct KeyedValue {
   size_t lineNumber;  // from 1
   std::string_view value;
@@ -115,7 +105,7 @@ std::optional<KeyedValue> FindValue(const std::vector<std::string_view>& lines,
                                     std::string_view key) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const size_t eq = lines[i].find('=');
-    if (eq != std::string_view::npos && EqualsNoCase(lines[i].substr(0, eq), key))
+    if (eq != std::string_view::npos && EqualsIgnoringCase(lines[i].substr(0, eq), key))
       return KeyedValue{i + 1, lines[i].substr(eq + 1)};
   }
   return std::nullopt;

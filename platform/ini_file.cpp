@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/ascii_case.h"
+
 namespace vfd {
 namespace {
 
@@ -16,15 +18,6 @@ std::string_view Trim(std::string_view s) {
   if (first == std::string_view::npos) return {};
   const size_t last = s.find_last_not_of(kBlanks);
   return s.substr(first, last - first + 1);
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
 }
 
 bool IsComment(std::string_view trimmedLine) {
@@ -94,7 +87,7 @@ IniFile IniFile::Parse(std::string_view text) {
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
   for (const Section& s : sections_)
-    if (EqualsNoCase(s.name, name)) return &s;
+    if (EqualsIgnoringCase(s.name, name)) return &s;
   return nullptr;
 }
 
@@ -102,7 +95,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
   if (const Section* s = FindSection(section)) {
     for (const Entry& e : s->entries)
-      if (e.hasValue && EqualsNoCase(e.key, key)) return e.value;
+      if (e.hasValue && EqualsIgnoringCase(e.key, key)) return e.value;
   }
   return std::string(defaultValue);
 }

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <optional>
 
+#include "platform/ascii_case.h"
+
 namespace vfd {
 namespace {
 
@@ -28,8 +30,6 @@ constexpr std::array<RuleList, 4> kAllLists = {RuleList::kCharacterSet, RuleList
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void Remove(VariantEffects& e, std::initializer_list<RuleList> lists,
             std::initializer_list<const char*> words) {
@@ -113,9 +113,7 @@ std::vector<std::string> WordsFor(const VariantEffects& effects, RuleList list) 
 }
 
 bool ItemContainsWord(std::string_view item, std::string_view word) {
-  const auto it = std::search(item.begin(), item.end(), word.begin(), word.end(),
-                              [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
-  return it != item.end() || word.empty();
+  return ContainsIgnoringCase(item, word);
 }
 
 size_t RemoveItemsContaining(std::vector<std::string>& items, std::string_view word) {
