@@ -1,7 +1,11 @@
 #include "platform/atomic_file.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <climits>
 #include <filesystem>
@@ -44,6 +48,29 @@ TEST(WriteFileAtomically, FailureKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(folder.Read("a.cfg"), "old contents");
   EXPECT_NE(why.find(file), std::string::npos) << why;
   EXPECT_NE(why.find("Permission denied"), std::string::npos) << why;
+  EXPECT_EQ(EntriesIn(folder.path()), 1u);
+}
+
+// A write that runs out of room half-way (here the file-size limit, which binds root too):
+// the old file stays, and the half-written temporary file is gone.
+TEST(WriteFileAtomically, AWriteCutShortKeepsTheOldFileAndLeavesNoTemporary) {
+  test::TempFolder folder;
+  const std::string file = folder.Write("a.cfg", "old contents");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of a signal
+    const rlimit limit{4, 4};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    std::string why;
+    const bool written = WriteFileAtomically(file, "new contents, longer than four bytes", &why);
+    _exit(!written && why.find("cannot write") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut-short write was not reported as a failure";
+  EXPECT_EQ(folder.Read("a.cfg"), "old contents");
   EXPECT_EQ(EntriesIn(folder.path()), 1u);
 }
 
