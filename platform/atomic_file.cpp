@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace vfd {
 namespace {
@@ -21,10 +23,20 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-mode_t CurrentUmask() {
-  const mode_t mask = umask(0);  // the only way to read it; put back at once
-  umask(mask);
-  return mask;
+// Creates a new file beside path with a name nobody else uses. The kernel applies the umask
+// to kNewFileMode, as for any file the user creates (reading the umask would mean changing
+// it for every thread of the process).
+int CreateTemporaryBeside(const std::string& path, std::string& temp) {
+  constexpr int kAttempts = 16;
+  std::random_device random;
+  for (int i = 0; i < kAttempts; ++i) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
+    temp = path + suffix;
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -52,16 +64,15 @@ void SyncFolder(const std::string& folder) {
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* why) {
   std::string failure;
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
+  std::string temp;
+  const int fd = CreateTemporaryBeside(path, temp);
   if (fd < 0) {
     if (why) *why = Reason("cannot create a temporary file beside " + path);
     return false;
   }
+  // A replaced file keeps its permissions; a new one has the user's usual ones.
   struct stat existing {};
-  const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
-                                                          : (kNewFileMode & ~CurrentUmask());
-  if (fchmod(fd, mode) != 0)
+  if (stat(path.c_str(), &existing) == 0 && fchmod(fd, existing.st_mode & 07777) != 0)
     failure = Reason("cannot set the permissions of " + temp);
   else if (!WriteAll(fd, data))
     failure = Reason("cannot write " + temp);

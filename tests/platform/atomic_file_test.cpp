@@ -26,14 +26,19 @@ size_t EntriesIn(const std::string& folder) {
 TEST(WriteFileAtomically, CreatesAndReplacesLeavingNoTemporaryFile) {
   test::TempFolder folder;
   const std::string file = folder.File("a.cfg");
-  ASSERT_TRUE(WriteFileAtomically(file, "first"));
+  const mode_t previousMask = umask(027);
+  const bool created = WriteFileAtomically(file, "first");
+  umask(previousMask);
+  ASSERT_TRUE(created);
   EXPECT_EQ(folder.Read("a.cfg"), "first");
-  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
-  ASSERT_TRUE(WriteFileAtomically(file, std::string("sec\0nd", 6)));
-  EXPECT_EQ(folder.Read("a.cfg"), std::string("sec\0nd", 6));
   struct stat info {};
   ASSERT_EQ(stat(file.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0640u);  // a replaced file keeps its permissions
+  EXPECT_EQ(info.st_mode & 0777, 0640u);  // a new file has the user's usual permissions
+  ASSERT_EQ(chmod(file.c_str(), 0604), 0);
+  ASSERT_TRUE(WriteFileAtomically(file, std::string("sec\0nd", 6)));
+  EXPECT_EQ(folder.Read("a.cfg"), std::string("sec\0nd", 6));
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0604u);  // a replaced file keeps its permissions
   EXPECT_EQ(EntriesIn(folder.path()), 1u);
 }
 
