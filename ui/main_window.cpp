@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -54,6 +55,10 @@ TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QSt
   connect(encryptionKey, &QShortcut::activated, this, [this] { FormKeyPress(QChar(28)); });
 
   FormCreate();
+
+  // The window starts in the middle of the screen it opens on.
+  if (const QScreen* screen = this->screen())
+    move(screen->availableGeometry().center() - rect().center());
 }
 
 TForm1::~TForm1() {
