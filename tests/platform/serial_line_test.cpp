@@ -31,14 +31,18 @@ class SerialLineTest : public ::testing::Test {
     ASSERT_NE(line_, nullptr) << why_.message;
   }
 
-  // Reads n bytes on another thread after sending `first`; if the read is still running
-  // lateAfterMs later, sends `late`. Returns the count the read reported.
+  // Reads n bytes on another thread once `first` waits at the port (so that a short time-out
+  // never races the sending); if the read is still running lateAfterMs later, sends `late`.
+  // Returns the count the read reported.
   size_t ReadWithLateBytes(size_t n, const Bytes& first, const Bytes& late, int capMs = -1,
                            int lateAfterMs = kLateBytesAfterMs) {
+    if (!first.empty()) {
+      pty_.Send(first);
+      EXPECT_TRUE(pty_.WaitForInputAtPort(kLateBytesAfterMs));
+    }
     Bytes buffer(n);
     auto read = std::async(std::launch::async,
                            [&] { return line_->Read(buffer.data(), n, capMs); });
-    if (!first.empty()) pty_.Send(first);
     if (read.wait_for(std::chrono::milliseconds(lateAfterMs)) != std::future_status::ready)
       pty_.Send(late);
     const size_t got = read.get();
