@@ -43,10 +43,12 @@ char CodeFromJson(const json& value, const char* key) {
   return text[0];
 }
 
+// Whole numbers only: converting a fraction or a huge number to int would cut it (or, for a
+// huge floating-point value, be undefined) instead of refusing it.
 uint8_t ByteFromJson(const json& value, const char* key) {
-  const int number = value.get<int>();
-  if (number < 0 || number > 255) throw std::runtime_error(std::string(key) + " must be 0 to 255");
-  return static_cast<uint8_t>(number);
+  const bool isByte = value.is_number_unsigned() && value.get<uint64_t>() <= 255;
+  if (!isByte) throw std::runtime_error(std::string(key) + " must be a whole number 0 to 255");
+  return static_cast<uint8_t>(value.get<uint64_t>());
 }
 
 // The message is kept as text when every byte is printable ASCII, else as 20 byte values.

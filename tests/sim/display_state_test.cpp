@@ -99,6 +99,12 @@ TEST_F(DisplayStateFileTest, MalformedFilesAreRefusedWithTheirNameAndTheStateKep
       "[1, 2, 3]",
       R"({"variant": "one"})",
       R"({"variant": 300})",
+      // Numbers that only a careless conversion would take for a byte.
+      R"({"variant": 4294967297})",
+      R"({"variant": 18446744073709551615})",
+      R"({"variant": 1.5})",
+      R"({"settings": {"charSet": 1e300}})",
+      R"({"settings": {"message": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, -1]}})",
       R"({"settings": {"baudCode": "4"}})",
       R"({"settings": {"parityCode": "12"}})",
       R"({"settings": {"dataBitsCode": "9"}})",
