@@ -144,6 +144,8 @@ TEST_F(PtyDisplayTest, FollowsTheLineFrameToItsNewSpeed) {
   ASSERT_TRUE(display_->WaitForEffect(Effect::kLineSettingsChanged, 2000ms));
   EXPECT_EQ(display_->Snapshot().settings.baudCode, kBaud38400);
   host.Write(kIdentityQuery);  // still at 9600: noise now
+  // Taken off the line before the host changes speed, or it would count at 38400.
+  ASSERT_TRUE(display_->WaitForDroppedBytes(kIdentityQuery.size(), 2000ms));
   EXPECT_TRUE(host.Read(1, kSilenceWaitMs).empty());
   host.SetBaud(38400);
   host.Write(kIdentityQuery);
