@@ -122,10 +122,12 @@ void CommandLine::Verify() {
   DebugTrace("verify configure:%s bin file:%s", configPath_.c_str(), firmwarePath_.c_str());
   VerifyInput in;
   in.configGiven = configGiven_;
+  in.firmwareGiven = firmwareGiven_;
   in.linked = form_.activeLink != kInvalidLink;
   in.versionText.assign(form_.deviceLink.versionText,
                         strnlen(form_.deviceLink.versionText, sizeof form_.deviceLink.versionText));
-  // in.fileVersion stays empty: /u is not carried out by this version (its box said so).
+  // in.fileVersion stays empty: /u is not carried out by this version (its box said so), so
+  // a /v after it fails instead of passing a firmware version it never compared.
   if (configGiven_) {
     DeviceConfig file{};
     if (ImportSettings(configPath_, file) == SUCCESS) in.fileConfig = file;

@@ -59,12 +59,14 @@ void CompareSettings(const DeviceConfig& file, const DeviceConfig& dev, Verdict&
 Verdict VerifyDisplay(const VerifyInput& in) {
   Verdict v;
   v.traceLines.push_back(Format("Firmware Version:%s", in.versionText.c_str()));
-  if ((in.configGiven || in.fileVersion) && !in.linked) {
+  if ((in.configGiven || in.firmwareGiven) && !in.linked) {
     Fail(v, kNotConnectedText);
     return v;
   }
 
-  if (in.fileVersion) {
+  if (in.firmwareGiven && !in.fileVersion) {
+    Fail(v, kFirmwareVersionUnreadText);
+  } else if (in.firmwareGiven) {
     const std::string_view text = in.versionText;
     const std::string deviceVersion(text.substr(std::min(text.size(), kVersionPrefixChars)));
     if (deviceVersion != *in.fileVersion) {

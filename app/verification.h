@@ -15,7 +15,8 @@ struct VerifyInput {
   bool configGiven = false;                  // a /c came earlier
   std::optional<DeviceConfig> fileConfig;    // its file, imported; nothing when unreadable
   std::optional<DeviceConfig> deviceConfig;  // the display's settings; nothing when not read
-  std::optional<std::string> fileVersion;    // version in /u's firmware file; nothing: no /u
+  bool firmwareGiven = false;                // a /u came earlier
+  std::optional<std::string> fileVersion;    // version in /u's firmware file; nothing: not read
   bool linked = false;                       // a display is connected
   std::string versionText;                   // DeviceLink::versionText, "PN:" + version
 };
@@ -31,7 +32,8 @@ struct Verdict {
 // command type; each difference replaces the failure text, so the command type wins over the
 // chain and the chain over the firmware version. DL1, DL2 and message bytes past the 20th
 // are not compared. Asked to compare anything without a display, it fails with
-// kNotConnectedText instead of comparing empty records.
+// kNotConnectedText instead of comparing empty records; a /u whose firmware version could
+// not be taken fails with kFirmwareVersionUnreadText rather than pass unchecked.
 Verdict VerifyDisplay(const VerifyInput& in);
 
 inline constexpr const char* kPassText = "PASS!";
@@ -39,5 +41,6 @@ inline constexpr const char* kFailTitle = "Fail!";
 inline constexpr const char* kNotConnectedText = "Fail! Device Not Connected, nothing compared!";
 inline constexpr const char* kConfigFileUnreadableText = "Fail! Configure File Not Read!";
 inline constexpr const char* kDeviceUnreadText = "Fail! Device Settings Not Read!";
+inline constexpr const char* kFirmwareVersionUnreadText = "Fail! Firmware Version Not Read!";
 
 }  // namespace vfd

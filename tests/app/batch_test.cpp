@@ -224,6 +224,12 @@ TEST_F(BatchTest, UnknownArgumentsAreIgnoredAndUpdateAndFontSayTheyAreNotCarried
   EXPECT_TRUE(Contains(later.err, "update /u:new.ebin"));
   EXPECT_TRUE(Contains(later.err, "Start update Font"));
   EXPECT_TRUE(Contains(later.err, "Font :shop.luf"));
+
+  // A verification after the update that was not carried out never says "PASS!".
+  const ProgramResult verified = Run({"/u:new.ebin", "/v", "/q"});
+  EXPECT_EQ(verified.exitStatus, 1);
+  EXPECT_TRUE(Contains(verified.out, "[Fail!] Fail!")) << verified.out;
+  EXPECT_FALSE(Contains(verified.out, "PASS!")) << verified.out;
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ TEST(VerificationTest, FirmwareVersion) {
   VerifyInput in;
   in.linked = true;
   in.versionText = "PN:V1.00";
+  in.firmwareGiven = true;
   in.fileVersion = "V1.00";
   EXPECT_TRUE(VerifyDisplay(in).pass);
 
@@ -110,12 +111,20 @@ TEST(VerificationTest, FirmwareVersion) {
 
   // The chain's text replaces the firmware's; a matching chain leaves the firmware's.
   VerifyInput both = Linked(SampleConfig(), SampleConfig());
+  both.firmwareGiven = true;
   both.fileVersion = "V2.00";
   EXPECT_EQ(VerifyDisplay(both).failureText, "Fail! Firmware Version Incorrectly!");
   both.deviceConfig->dataBitsCode = '7';
   const Verdict chainWins = VerifyDisplay(both);
   EXPECT_FALSE(chainWins.pass);
   EXPECT_EQ(chainWins.failureText, "Fail! Data Bit Incorrectly!");
+
+  // A /u whose file gave no version never passes unchecked, even with matching settings.
+  VerifyInput unread = Linked(SampleConfig(), SampleConfig());
+  unread.firmwareGiven = true;
+  const Verdict notRead = VerifyDisplay(unread);
+  EXPECT_FALSE(notRead.pass);
+  EXPECT_EQ(notRead.failureText, kFirmwareVersionUnreadText);
 }
 
 TEST(VerificationTest, WithoutAnythingToCompareItPasses) {
@@ -137,6 +146,7 @@ TEST(VerificationTest, NothingIsComparedWithoutADisplayOrItsSettings) {
       {"no link, firmware only",
        [](VerifyInput& in) {
          in = VerifyInput{};
+         in.firmwareGiven = true;
          in.fileVersion = "V1.00";
          in.versionText = "PN:V1.00";  // a stale text of an earlier link
        },
