@@ -59,6 +59,9 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
     }
   }
   form_.automationMode = false;
+  // "Exit" (or closing the window) during the batch found no message loop to end; the
+  // program must not start one for a window that is gone.
+  if (!form_.isVisible()) end = LoopEnd::kQuit;
   return end;
 }
 

@@ -13,7 +13,7 @@ class TForm1;
 enum class LoopEnd {
   kCompleted,  // every argument was looked at
   kLeftEarly,  // /p or /a found no display; the switches after it were dropped
-  kQuit,       // /q: the program ends at once
+  kQuit,       // /q, or "Exit" chosen while the switches ran: the program ends now
 };
 
 // The loop's own messages, titled kLoopMessageTitle.
