@@ -230,6 +230,11 @@ ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config, std
     SetWhy(why, fileName + " does not exist");
     return FILE_NOT_EXIST;
   }
+  // A pipe or a device would block the window, or never end; a settings file is a file.
+  if (!S_ISREG(info.st_mode)) {
+    SetWhy(why, fileName + " is not a regular file; choose a .cfg file");
+    return FILE_READ_ERROR;
+  }
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
     SetWhy(why, "cannot open " + fileName + ": " + std::strerror(errno));
