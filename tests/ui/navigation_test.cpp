@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -131,14 +132,28 @@ TEST_F(NavigationTest, NewLinkBlinksThreeTimesThenStaysShown) {
   watcher.seen = &seen;
   icon->installEventFilter(&watcher);
   ConnectToDisplay();
+  // Hidden during the scan, then shown, hidden, shown, hidden, shown. Waits for that pattern
+  // (a loaded machine may be slow), then one blink interval more, in which nothing may change.
+  const std::vector<bool> blink = {true, false, true, false, true};
+  const auto blinked = [&] {
+    return seen.size() >= blink.size() &&
+           std::equal(blink.begin(), blink.end(), seen.end() - blink.size());
+  };
   QEventLoop loop;
-  QTimer::singleShot(2600, &loop, &QEventLoop::quit);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (blinked()) loop.quit();
+  });
+  poll.start(20);
+  QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+  loop.exec();
+  poll.stop();
+  ASSERT_TRUE(blinked()) << "the indicator did not blink hidden, shown, hidden and stay shown";
+  const size_t changes = seen.size();
+  QTimer::singleShot(700, &loop, &QEventLoop::quit);
   loop.exec();
   icon->removeEventFilter(&watcher);
-  // Hidden during the scan, then shown, hidden, shown, hidden, shown.
-  ASSERT_GE(seen.size(), 5u);
-  const std::vector<bool> tail(seen.end() - 5, seen.end());
-  EXPECT_EQ(tail, std::vector<bool>({true, false, true, false, true}));
+  EXPECT_EQ(seen.size(), changes) << "the indicator went on blinking";
   EXPECT_FALSE(icon->isHidden());
 }
 
