@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "sim/boot_loader.h"
 
 namespace vfd::sim {
 
@@ -66,7 +69,9 @@ struct DisplayState {
   // Activity, for tests to observe; not kept in the state file.
   uint32_t demoRuns = 0;
   uint32_t clears = 0;
-  // Font table, logo and flash join here when the display learns those frames.
+  // 64 KiB; kept in its own file beside the state file (boot_loader.h), not in the JSON.
+  std::vector<uint8_t> flash = FactoryFlash();
+  // Font table and logo join here when the display learns those frames.
 
   bool operator==(const DisplayState&) const = default;
 };
