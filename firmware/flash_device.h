@@ -19,6 +19,7 @@ enum FlashError : uint8_t {
   kFlashPrepareFailed = 1,
   kFlashIdFailed = 2,
   kFlashOpenFileFailed = 3,
+  kFlashFileTooSmall = 4,   // shorter than 0x1000: nothing to program, refused before any erase
   kFlashFileTooLarge = 5,
   kFlashBufferFailed = 6,
   kFlashReadFileFailed = 7,
