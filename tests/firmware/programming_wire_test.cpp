@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 #include "device/serial_port.h"
 #include "firmware/embed_flash.h"
@@ -15,6 +13,7 @@
 #include "platform/debug_trace.h"
 #include "platform/posix_link_port.h"
 #include "platform/sleeper.h"
+#include "recording_notifications.h"
 #include "sim/pty_display.h"
 #include "temp_folder.h"
 #include "test_image.h"
@@ -24,51 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Note {
-  int code;
-  float fraction;
-};
-
-// Notifications as the window would get them, in order; the end can be waited for.
-class RecordingNotifications final : public WorkerNotifications {
- public:
-  void Notify(int code, float fraction) override {
-    std::lock_guard lock(mutex_);
-    notes_.push_back({code, fraction});
-    changed_.notify_all();
-  }
-  bool WaitForEnd(std::chrono::seconds timeout) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] {
-      return !notes_.empty() && notes_.back().code == kNotifyUpdateEnd;
-    });
-  }
-  std::vector<Note> Notes() const {
-    std::lock_guard lock(mutex_);
-    return notes_;
-  }
-  std::vector<int> Codes() const {
-    std::vector<int> codes;
-    for (const Note& n : Notes()) codes.push_back(n.code);
-    return codes;
-  }
-  void Clear() {
-    std::lock_guard lock(mutex_);
-    notes_.clear();
-  }
-  std::vector<float> FractionsOf(int code) const {
-    std::vector<float> f;
-    for (const Note& n : Notes()) {
-      if (n.code == code) f.push_back(n.fraction);
-    }
-    return f;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Note> notes_;
-};
+using test::RecordingNotifications;
 
 class ProgrammingWireTest : public ::testing::Test {
  protected:
