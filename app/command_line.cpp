@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 
 #include <QListWidget>
-#include <cstring>
 
 #include "app/switches.h"
 #include "app/verification.h"
@@ -17,6 +16,11 @@ namespace {
 
 // Between importing the settings file and writing it to the display.
 constexpr int kImportToWriteSleepMs = 200;
+
+// The loop's message with why the scan found nothing on a line below, when it knows.
+std::string WithDetail(const std::string& text, const std::string& detail) {
+  return detail.empty() ? text : text + "\n" + detail;
+}
 
 }  // namespace
 
@@ -82,8 +86,8 @@ bool CommandLine::SelectPortAndConnect(const std::string& argument, const std::s
       listed = true;
     }
   }
-  if (listed && form_.activeLink != kInvalidLink) return true;
-  ShowError(kInvalidPortText);
+  if (listed && form_.Linked()) return true;
+  ShowError(WithDetail(kInvalidPortText, listed ? form_.LastScan().detail : std::string()));
   return false;
 }
 
@@ -126,9 +130,8 @@ void CommandLine::Verify() {
   VerifyInput in;
   in.configGiven = configGiven_;
   in.firmwareGiven = firmwareGiven_;
-  in.linked = form_.activeLink != kInvalidLink;
-  in.versionText.assign(form_.deviceLink.versionText,
-                        strnlen(form_.deviceLink.versionText, sizeof form_.deviceLink.versionText));
+  in.linked = form_.Linked();
+  in.versionText = form_.deviceLink.versionText;
   // in.fileVersion stays empty: /u is not carried out by this version (its box said so), so
   // a /v after it fails instead of passing a firmware version it never compared.
   if (configGiven_) {
@@ -152,8 +155,8 @@ void CommandLine::Verify() {
 bool CommandLine::AutoScan() {
   DebugTrace("Auto Scan Proc");
   form_.FuncControl(kFuncAutoScan);
-  if (form_.activeLink != kInvalidLink) return true;
-  ShowError(kDeviceNotFoundText);
+  if (form_.Linked()) return true;
+  ShowError(WithDetail(kDeviceNotFoundText, form_.LastScan().detail));
   return false;
 }
 

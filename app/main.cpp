@@ -24,7 +24,7 @@ constexpr int kExitErrorShown = 1;
 
 // The installer sees what the display holds now, as the "Check Settings" page shows it.
 void PrintSettingsReport(const vfd::TForm1& form) {
-  if (form.activeLink == vfd::kInvalidLink) return;
+  if (!form.Linked()) return;
   std::printf("%s\n", form.SettingsReport().toUtf8().constData());
   std::fflush(stdout);
 }

@@ -90,9 +90,10 @@ bool BenchUpdate(const std::vector<uint8_t>& image) {
     std::fclose(f);
   }
   PosixLinkPort port;
-  SerialPort serial(port);
-  serial.SetPortName(display.PortName());
   SystemSleeper sleeper;
+  DeviceLink link(port, sleeper);
+  SerialPort serial(link);
+  serial.SetPortName(display.PortName());
   TEmbedFlash flash(serial, sleeper);
   NoNotifications notes;
   std::atomic<bool> stop{false};

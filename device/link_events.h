@@ -1,5 +1,6 @@
-// What the device link tells the window while it works. The core never shows anything:
-// ui/ implements these, and the core runs without them (null) in headless code and tests.
+// What the device link and its worker threads tell the window while they work. The core never
+// shows anything: ui/ implements these, and the core runs without them (null) in headless code
+// and tests.
 #pragma once
 
 #include <array>

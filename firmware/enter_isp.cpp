@@ -1,10 +1,11 @@
 #include "firmware/enter_isp.h"
 
+#include <array>
+
 #include "device/cmd_frame.h"
 #include "device/device_config.h"
+#include "device/exchange.h"
 #include "device/frame_builder.h"
-#include "device/link_io.h"
-#include "device/scan.h"
 #include "device/settings_text.h"
 #include "firmware/isp_request.h"
 
@@ -14,6 +15,8 @@ namespace {
 constexpr int kLineFrameSettleMs = 100;
 constexpr int kEnterBootAnswerWaitMs = 100;
 constexpr int kSyncAnswerWaitMs = 30;
+// The answer byte's read time-out: 1000 ms per byte plus 1000 ms.
+constexpr int kAnswerReadMs = 2000;
 constexpr const char* kApplicationLineText = "9600,n,8,1";
 constexpr const char* kBootLoaderLineText = "115200,n,8,1";
 // Read interval 3000 ms; read and write 1000 ms per byte plus 1000 ms.
@@ -28,37 +31,35 @@ LineCodes Codes9600N8(int32_t variant) {
   return DisplayLineCodes(config, variant);
 }
 
-bool AnsweredAck(DeviceLink& link) {
-  uint8_t answer = 0;
-  return link.port.Read(link.linkHandle, &answer, 1) == 1 && answer == kSyncAnswer;
+// Sends the frame, keeps the pause, and reads the one answer byte: AA or not.
+bool AnsweredAck(DeviceLink& link, CmdIndex which, int pauseMs) {
+  std::array<uint8_t, 1> answer{};
+  return Ask(link, BuildFrame(which), pauseMs, answer, kAnswerReadMs).Complete() &&
+         answer[0] == kSyncAnswer;
 }
 
 ResultCode CloseAndFail(DeviceLink& link) {
-  Disconnect(link, link.linkHandle);
+  link.Close();
   return UNKNOW_ERROR;
 }
 
 }  // namespace
 
 ResultCode EnterISP(DeviceLink& link) {
-  SendFrame(link, LineFrame(Codes9600N8(link.variant)));
-  link.sleeper.SleepMs(kLineFrameSettleMs);
-  if (link.linkHandle == kInvalidLink) return NOT_CONNECT;
+  if (!link.Available()) return NOT_CONNECT;
+  Send(link, LineFrame(Codes9600N8(link.variant)), kLineFrameSettleMs);
 
   // Event mask and queue sizes have no counterpart on a termios line.
-  if (!link.port.Purge(link.linkHandle, kPurgeAll)) return CloseAndFail(link);
-  if (!link.port.SetTimeouts(link.linkHandle, kEnterTimeouts)) return CloseAndFail(link);
-  if (!link.port.ApplySettings(link.linkHandle, kApplicationLineText)) return CloseAndFail(link);
-  link.port.RaiseDtr(link.linkHandle);
+  const LinkHandle h = link.Handle();
+  if (!link.port.Purge(h, kPurgeAll)) return CloseAndFail(link);
+  if (!link.port.SetTimeouts(h, kEnterTimeouts)) return CloseAndFail(link);
+  if (!link.port.ApplySettings(h, kApplicationLineText)) return CloseAndFail(link);
+  link.port.RaiseDtr(h);
 
-  SendFrame(link, BuildFrame(kCmdEnterBoot));
-  link.sleeper.SleepMs(kEnterBootAnswerWaitMs);
-  if (!AnsweredAck(link)) return UNKNOW_ERROR;
+  if (!AnsweredAck(link, kCmdEnterBoot, kEnterBootAnswerWaitMs)) return UNKNOW_ERROR;
 
-  if (!link.port.ApplySettings(link.linkHandle, kBootLoaderLineText)) return CloseAndFail(link);
-  SendFrame(link, BuildFrame(kCmdBootProbe));
-  link.sleeper.SleepMs(kSyncAnswerWaitMs);
-  if (!AnsweredAck(link)) return CloseAndFail(link);
+  if (!link.port.ApplySettings(link.Handle(), kBootLoaderLineText)) return CloseAndFail(link);
+  if (!AnsweredAck(link, kCmdBootProbe, kSyncAnswerWaitMs)) return CloseAndFail(link);
   return SUCCESS;
 }
 

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "device/cmd_frame.h"
+#include "device/exchange.h"
 #include "device/frame_builder.h"
-#include "device/link_io.h"
 #include "device/scan.h"
 #include "device/settings_exchange.h"
 #include "firmware/enter_isp.h"
@@ -41,7 +41,7 @@ ResultCode FirmwareUpdate::Start(const std::string& fileName, const DeviceConfig
     if (why) *why = "no such file: " + fileName;
     return FILE_NOT_EXIST;
   }
-  if (link_.linkHandle == kInvalidLink) return NOT_CONNECT;
+  if (!link_.Available()) return NOT_CONNECT;
   const std::optional<std::string> workingCopy = WorkFile(kWorkingCopyName, why);
   if (!workingCopy) return FILE_WRITE_ERROR;
 
@@ -53,19 +53,18 @@ ResultCode FirmwareUpdate::Start(const std::string& fileName, const DeviceConfig
       fileName, check, *workingCopy, [this](float f) { notify_.Notify(kNotifyDecoding, f); }, why);
   if (copied != SUCCESS) return copied;
 
-  SendFrame(link_, BuildFrame(kCmdDisplayInfo, kInformationOff));
-  link_.sleeper.SleepMs(kInformationOffSettleMs);
+  Send(link_, BuildFrame(kCmdDisplayInfo, kInformationOff), kInformationOffSettleMs);
   if (!link_.bootMode) {
     const ResultCode entered = EnterISP(link_);
     if (entered != SUCCESS) DebugTrace("EnterISP: %d", entered);  // the thread's sync will fail
   }
 
-  // The programming port takes the line over at 115200; the window's link lets it go.
-  if (link_.linkHandle != kInvalidLink) Disconnect(link_, link_.linkHandle);
-  port_.Attach(kInvalidLink);
+  // The line opened afresh at 115200 for the programming port, and lent to the thread. A port
+  // that does not open leaves an empty loan: the thread's first request then fails.
   port_.Close();
   port_.SetPortName(portName);
-  if (!port_.Open()) DebugTrace("programming port %s not opened", portName.c_str());
+  OpenFailure failure;
+  if (!port_.Open(&failure)) DebugTrace("programming port: %s", failure.message.c_str());
 
   // Settings that could not be read (a display in its boot loader) are taken from an earlier
   // update of this port that did not complete.
@@ -77,7 +76,7 @@ ResultCode FirmwareUpdate::Start(const std::string& fileName, const DeviceConfig
   }
   workingCopy_ = *workingCopy;
   flash_ = std::make_unique<TEmbedFlash>(port_, link_.sleeper);
-  thread_ = std::make_unique<TProgramFlashThread>(*flash_, workingCopy_, notify_);
+  thread_ = std::make_unique<TProgramFlashThread>(*flash_, workingCopy_, notify_, link_, link_.Lend());
   return SUCCESS;
 }
 
@@ -92,13 +91,13 @@ uint8_t FirmwareUpdate::Finish(const std::string& currentPort, DeviceConfig& scr
 
   Connect(link_, currentPort, scratch);
   DebugTrace("Display::%d", saved_._DisInfo);
-  if (link_.linkHandle != kInvalidLink && !link_.bootMode && SettingsWereRead(saved_) &&
+  if (link_.Available() && !link_.bootMode && SettingsWereRead(saved_) &&
       WriteSettings(link_, saved_) == SUCCESS) {
     DropPendingSettings();
   }
   std::error_code ignored;
   std::filesystem::remove(workingCopy_, ignored);
-  if (link_.linkHandle != kInvalidLink) Disconnect(link_, link_.linkHandle);
+  link_.Close();
   return flash_->errorCode;
 }
 

@@ -6,8 +6,9 @@
 namespace vfd {
 
 TProgramFlashThread::TProgramFlashThread(TFlashDevice& device, std::string workingCopy,
-                                         WorkerNotifications& notify)
-    : device_(device), notify_(notify) {
+                                         WorkerNotifications& notify, DeviceLink& link,
+                                         LinkLoan loan)
+    : device_(device), notify_(notify), link_(link), loan_(std::move(loan)) {
   thread_ = std::thread(&TProgramFlashThread::Execute, this, std::move(workingCopy));
 }
 
@@ -22,6 +23,7 @@ void TProgramFlashThread::Wait() {
 
 void TProgramFlashThread::Execute(std::string workingCopy) {
   RunProgramming(device_, workingCopy, notify_, stop_);
+  link_.GiveBack(std::move(loan_));
   ended_ = true;
   notify_.Notify(kNotifyUpdateEnd, 1.0f);
 }

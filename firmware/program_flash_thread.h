@@ -1,12 +1,14 @@
 // The programming thread of one firmware update: runs the body (flash_programming.h) on its
-// own thread, then signals its end and, as its last act, sends notification 16. While it runs
-// it alone uses the flash device and the programming port.
+// own thread on the line it borrowed from the device link, gives the line back, signals its
+// end and, as its last act, sends notification 16. While it runs it alone uses the flash
+// device and the line.
 #pragma once
 
 #include <atomic>
 #include <string>
 #include <thread>
 
+#include "device/device_link.h"
 #include "device/link_events.h"
 #include "firmware/flash_device.h"
 
@@ -14,8 +16,9 @@ namespace vfd {
 
 class TProgramFlashThread {
  public:
-  // Starts at once.
-  TProgramFlashThread(TFlashDevice& device, std::string workingCopy, WorkerNotifications& notify);
+  // Starts at once; the loan goes back to link before notification 16.
+  TProgramFlashThread(TFlashDevice& device, std::string workingCopy, WorkerNotifications& notify,
+                      DeviceLink& link, LinkLoan loan);
   // Asks the body to stop at its next stop check and waits for the thread.
   ~TProgramFlashThread();
   TProgramFlashThread(const TProgramFlashThread&) = delete;
@@ -33,6 +36,8 @@ class TProgramFlashThread {
 
   TFlashDevice& device_;
   WorkerNotifications& notify_;
+  DeviceLink& link_;
+  LinkLoan loan_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> ended_{false};
   std::thread thread_;

@@ -40,6 +40,7 @@ Faults (may be repeated):
   --fault short-message  message answer of 12 bytes
   --fault ignore-command-type
                          take the command-type frame but keep the command type
+  --fault split-answers  every answer in two halves, 150 ms apart
   --fault flash-id       the boot loader reports flash ID DA B7
   --fault erase-fail=ADDR
                          erasing the page at ADDR (0x3000) fails
@@ -200,10 +201,12 @@ bool TakeValueOption(const std::string& name, const std::string& value, VfdsimOp
     else if (value == "short-defaults") o.faults.shortDefaults = true;
     else if (value == "short-message") o.faults.shortMessage = true;
     else if (value == "ignore-command-type") o.faults.ignoreCommandType = true;
+    else if (value == "split-answers") o.faults.splitAnswers = true;
     else if (value == "flash-id") o.faults.boot.wrongFlashId = true;
     else return TakeBootLoaderFault(value, o.faults.boot) ||
-                bad("silent, no-pn, short-defaults, short-message, ignore-command-type, flash-id, "
-                    "erase-fail=ADDR, corrupt-read=ADDR, go-ahead-stops=N or vanish=N");
+                bad("silent, no-pn, short-defaults, short-message, ignore-command-type, "
+                    "split-answers, flash-id, erase-fail=ADDR, corrupt-read=ADDR, "
+                    "go-ahead-stops=N or vanish=N");
     return true;
   }
   error = "vfdsim: " + name + " is not handled";  // kValueOptions and this function disagree

@@ -4,7 +4,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <cstdio>
-#include <cstring>
 
 #include "device/scan.h"
 #include "device/settings_exchange.h"
@@ -19,30 +18,25 @@ namespace {
 constexpr int kProgressLingerMs = 30;  // the progress window stays this long after a scan
 }
 
-void TForm1::CloseActiveLink() {
-  Disconnect(deviceLink, activeLink);
-  activeLink = kInvalidLink;
-}
+void TForm1::CloseActiveLink() { deviceLink.Close(); }
 
-// An exchange that found the line unusable has closed it (deviceLink says so); the window
-// follows, so that it neither shows a link nor keeps the port list locked.
-void TForm1::SyncDroppedLink() {
-  if (activeLink == kInvalidLink || deviceLink.linkHandle != kInvalidLink) return;
-  activeLink = kInvalidLink;
-  SetUILinkStatus(kInvalidLink, currentPort);
+// An exchange that found the line unusable has closed it (the device link says so); the
+// window follows, so that it neither shows a link nor keeps the port list locked.
+void TForm1::FollowDroppedLink() {
+  if (!Linked()) SetUILinkStatus(false, currentPort);
 }
 
 // Code 0 and the tail of code 1: drop the old link, scan, take what was found.
 void TForm1::ScanOrConnect(bool scanAll) {
   if (progress_ != nullptr) progress_->show();
   CloseActiveLink();
-  SetUILinkStatus(kInvalidLink, currentPort);
+  SetUILinkStatus(false, currentPort);
 
-  activeLink = scanAll ? AutoScan(deviceLink, currentPort, deviceConfig,
-                                  static_cast<size_t>(ListBox1->count()))
-                       : Connect(deviceLink, currentPort, deviceConfig);
-  SetUILinkStatus(activeLink, currentPort);
-  if (activeLink != kInvalidLink && !automationMode) ErrControl(SUCCESS);
+  scanOutcome_ = scanAll ? AutoScan(deviceLink, currentPort, deviceConfig,
+                                    static_cast<size_t>(ListBox1->count()))
+                         : Connect(deviceLink, currentPort, deviceConfig);
+  SetUILinkStatus(Linked(), currentPort);
+  if (Linked() && !automationMode) ErrControl(SUCCESS);
 
   deviceLink.sleeper.SleepMs(kProgressLingerMs);
   if (progress_ != nullptr) progress_->hide();
@@ -75,42 +69,41 @@ void TForm1::ConnectFunction() {
 
 void TForm1::DisconnectFunction() {
   CloseActiveLink();
-  SetUILinkStatus(kInvalidLink, currentPort);
+  SetUILinkStatus(false, currentPort);
   deviceConfig.messageComplete = 1;
   Memo2->clear();
 }
 
 void TForm1::SetDefaultFunction() {
   if (ErrControl(DATA_WILL_EARSE) != kAnswerOk) return;
-  const ResultCode r = SetDefault(deviceLink);
-  ErrControl(r);
+  const Outcome r = SetDefault(deviceLink);
+  ErrControl(r.code);
   CloseActiveLink();
   // The window no longer shows the closed link; a successful reset reconnects at once.
-  SetUILinkStatus(kInvalidLink, currentPort);
-  if (r == SUCCESS) FuncControl(kFuncConnect);
+  SetUILinkStatus(false, currentPort);
+  if (r.Ok()) FuncControl(kFuncConnect);
 }
 
-bool TForm1::SetUILinkStatus(LinkHandle handle, const std::string& portName) {
+void TForm1::SetUILinkStatus(bool linked, const std::string& portName) {
   const QString port = QString::fromStdString(portName);
   for (int i = 0; i < ListBox1->count(); ++i) {
     if (ListBox1->item(i)->text() == port) ListBox1->setCurrentRow(i);
   }
-  if (handle == kInvalidLink) {
+  if (!linked) {
     Timer2.stop();
     ShowLinkIndicator(false);
     ListBox1->setEnabled(true);
   } else {
     Label35->setText(QStringLiteral("Connect: %1").arg(port));
-    const size_t versionLength = strnlen(deviceLink.versionText, sizeof deviceLink.versionText);
-    Label36->setText(QString::fromLatin1(deviceLink.versionText, static_cast<int>(versionLength)));
-    std::snprintf(deviceConfig.firmwareText, sizeof deviceConfig.firmwareText, "%.*s",
-                  static_cast<int>(versionLength), deviceLink.versionText);
+    const std::string& version = deviceLink.versionText;
+    Label36->setText(QString::fromLatin1(version.data(), static_cast<qsizetype>(version.size())));
+    std::snprintf(deviceConfig.firmwareText, sizeof deviceConfig.firmwareText, "%s",
+                  version.c_str());
     SetupUIwithDevCfg();
     ShowLinkIndicator(true);
     StartLinkBlink();
     ListBox1->setEnabled(false);
   }
-  return serialPort.Attach(handle);
 }
 
 }  // namespace vfd

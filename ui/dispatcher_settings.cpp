@@ -23,18 +23,22 @@ void TForm1::TakeMessage() {
 
 void TForm1::SetToDeviceFunction() {
   TakeMessage();
-  WriteSettings(deviceLink, deviceConfig);  // its outcome shows in the read that follows
-  SyncDroppedLink();
-  GetFromDeviceFunction();
+  // The write's outcome shows in the read that follows; why the link dropped, if it did,
+  // goes below the read's message.
+  const Outcome written = WriteSettings(deviceLink, deviceConfig);
+  FollowDroppedLink();
+  ReadFromDevice(written.detail);
 }
 
-void TForm1::GetFromDeviceFunction() {
-  const ResultCode r = ReadSettings(deviceLink, deviceConfig);
-  if (r == SUCCESS) {
-    SetUILinkStatus(activeLink, currentPort);
+void TForm1::GetFromDeviceFunction() { ReadFromDevice(std::string()); }
+
+void TForm1::ReadFromDevice(const std::string& writeDetail) {
+  const Outcome r = ReadSettings(deviceLink, deviceConfig);
+  if (r.Ok()) {
+    SetUILinkStatus(Linked(), currentPort);
     SetupUIwithDevCfg();
   }
-  if (!automationMode) ErrControl(r);
+  if (!automationMode || !writeDetail.empty()) ErrControl(r.code, writeDetail);
 }
 
 void TForm1::ExportSettingsFunction() {
@@ -62,6 +66,6 @@ void TForm1::ImportSettingsFunction() {
   if (r != SUCCESS || !automationMode) ErrControl(r, why);
 }
 
-void TForm1::DemoFunction() { ErrControl(RunDemo(deviceLink, deviceConfig)); }
+void TForm1::DemoFunction() { ErrControl(RunDemo(deviceLink, deviceConfig).code); }
 
 }  // namespace vfd

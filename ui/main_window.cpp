@@ -33,7 +33,7 @@ TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QSt
                QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       deviceLink(linkPort, sleeper),
-      serialPort(linkPort),
+      serialPort(deviceLink),
       linkPort_(linkPort),
       dialogs_(dialogs),
       appDir_(appDir),
@@ -63,7 +63,7 @@ TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QSt
 
 TForm1::~TForm1() {
   deviceLink.progress = nullptr;
-  if (activeLink != kInvalidLink) linkPort_.Close(activeLink);
+  deviceLink.Close();
 }
 
 void TForm1::AttachProgressWindow(TForm4& progress) {
@@ -85,7 +85,7 @@ void TForm1::FormCreate() {
 
   deviceConfig = DeviceConfig{};
   FillPortList();
-  activeLink = kInvalidLink;
+  deviceLink.Close();
 
   ShowVersion();
   LoadSkins();

@@ -14,10 +14,11 @@
 #include "device/device_config.h"
 #include "device/device_link.h"
 #include "device/link_events.h"
+#include "device/outcome.h"
 #include "device/serial_port.h"
 #include "platform/link_port.h"
 #include "platform/sleeper.h"
-#include "ui/manual_reset_event.h"
+#include "platform/manual_reset_event.h"
 #include "ui/model/choice_lists.h"
 #include "ui/model/message_catalogue.h"
 #include "ui/skin_button.h"
@@ -90,7 +91,8 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   int ErrControl(int code);
   // The same, with detail (what exactly went wrong) on a line below the catalogue text.
   int ErrControl(int code, const std::string& detail);
-  bool SetUILinkStatus(LinkHandle handle, const std::string& portName);
+  // Brings the window in line with the link: linked shows it, else the window shows none.
+  void SetUILinkStatus(bool linked, const std::string& portName);
 
   // --- navigation ---
   void PageControl(QObject* sender);
@@ -113,7 +115,10 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   QWidget* LogoTab() const { return TabSheet4; }
 
   // --- the dispatcher's state (read and set by start-up and the command line) ---
-  LinkHandle activeLink = kInvalidLink;
+  // A display is connected: the device link holds a line (it is the one owner of it).
+  bool Linked() const { return deviceLink.IsOpen(); }
+  // The outcome of the last scan or connect (codes 0 and 1): why no display was found.
+  const Outcome& LastScan() const { return scanOutcome_; }
   std::string currentPort = "COM1";
   bool automationMode = false;
   std::string commandFileName;  // file of the current command-line switch
@@ -173,13 +178,16 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   void DisconnectFunction();
   void SetToDeviceFunction();
   void GetFromDeviceFunction();
+  // The settings read of code 4, and of code 3 after its write (writeDetail: why the write
+  // failed, shown below the read's message).
+  void ReadFromDevice(const std::string& writeDetail);
   void ExportSettingsFunction();
   void ImportSettingsFunction();
   void DemoFunction();
   void SetDefaultFunction();
   void TakeMessage();
   void CloseActiveLink();
-  void SyncDroppedLink();
+  void FollowDroppedLink();
   void ShowLinkIndicator(bool visible);
   void StartLinkBlink();
   // The file dialog procedure: starts in the program's folder, restores the current
@@ -246,6 +254,7 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   int marqueeLine_ = 0;
   bool marqueeDown_ = true;
   bool programTabChange_ = false;  // the program, not the user, is changing the tab
+  Outcome scanOutcome_;
 };
 
 }  // namespace vfd

@@ -32,7 +32,7 @@ void TForm1::SetupUIwithDevCfg() {
   configPage_->SelectFromConfig();
   RebuildReport();
   Label33->setText(QString::fromStdString(
-      DeviceVersionValue(deviceLink.bootMode, TextOf(deviceLink.versionText))));
+      DeviceVersionValue(deviceLink.bootMode, deviceLink.versionText)));
   Label33->repaint();
   QApplication::processEvents();
 }
@@ -51,7 +51,7 @@ void TForm1::ApplyVariantRules() {
 
 void TForm1::RebuildReport() {
   ReportInputs in = configPage_->ReportTexts();
-  in.versionText = TextOf(deviceLink.versionText);
+  in.versionText = deviceLink.versionText;
   in.currentPort = currentPort;
   QStringList lines;
   for (const std::string& line : SettingsReportLines(in)) lines << QString::fromStdString(line);

@@ -72,7 +72,7 @@ int RunChild(int argc, char** argv) {
   ports->setCurrentRow(ports->count() - 1);
   form1.automationMode = true;
   form1.FuncControl(vfd::kFuncConnect);
-  if (form1.activeLink == vfd::kInvalidLink) {
+  if (!form1.Linked()) {
     std::fprintf(stderr, "the simulated display did not answer\n");
     return 1;
   }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "test_image.h"
 
 namespace vfd {

@@ -18,7 +18,7 @@
 #include "platform/sleeper.h"
 #include "recording_notifications.h"
 #include "sim/pty_display.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "test_image.h"
 
 namespace vfd {
@@ -34,7 +34,6 @@ class FirmwareUpdateWireTest : public ::testing::Test {
     container = folder.Write("new.ebin", test::AsString(*MakeContainerBytes(image, test::kTestVersion)));
   }
   ~FirmwareUpdateWireTest() override {
-    if (link.linkHandle != kInvalidLink) Disconnect(link, link.linkHandle);
     unsetenv("XDG_CACHE_HOME");
   }
 
@@ -54,7 +53,7 @@ class FirmwareUpdateWireTest : public ::testing::Test {
   // run the end-of-update handling.
   uint8_t UpdateAndFinish() {
     notes.Clear();
-    EXPECT_NE(Connect(link, display->PortName(), config), kInvalidLink);
+    EXPECT_EQ(Connect(link, display->PortName(), config), SUCCESS);
     ReadSettings(link, config);
     std::string why;
     const ResultCode started = update.Start(container, config, display->PortName(), &why);
@@ -76,7 +75,7 @@ class FirmwareUpdateWireTest : public ::testing::Test {
   PosixLinkPort port;
   SystemSleeper sleeper;
   DeviceLink link{port, sleeper};
-  SerialPort serial{port};
+  SerialPort serial{link};
   test::RecordingNotifications notes;
   FirmwareUpdate update{link, serial, notes};
   DeviceConfig config{};
@@ -96,11 +95,11 @@ TEST_F(FirmwareUpdateWireTest, ApplicationDisplayEndsWithTheNewFirmwareAndItsSet
   EXPECT_FALSE(after.bootMode);
   EXPECT_EQ(after.firmwareText, test::kTestVersion);
   EXPECT_EQ(after.settings, before);  // the information screen too, turned off for the update
-  EXPECT_EQ(link.linkHandle, kInvalidLink);
+  EXPECT_FALSE(link.IsOpen());
   EXPECT_FALSE(std::filesystem::exists(folder.File("vfdconfig/BinTemp.bin")));
   // The reconnection finds the new firmware.
-  ASSERT_NE(Connect(link, display->PortName(), config), kInvalidLink);
-  EXPECT_EQ(std::string(link.versionText), "PN:" + std::string(test::kTestVersion));
+  ASSERT_EQ(Connect(link, display->PortName(), config), SUCCESS);
+  EXPECT_EQ(link.versionText, "PN:" + std::string(test::kTestVersion));
 }
 
 TEST_F(FirmwareUpdateWireTest, FailedUpdateLeavesABootLoaderThatASecondUpdateCompletes) {
@@ -142,7 +141,7 @@ TEST_F(FirmwareUpdateWireTest, PendingSettingsBelongToTheirPort) {
 
 TEST_F(FirmwareUpdateWireTest, BadFileEndsTheUpdateBeforeAnythingIsSent) {
   StartDisplay();
-  ASSERT_NE(Connect(link, display->PortName(), config), kInvalidLink);
+  ASSERT_EQ(Connect(link, display->PortName(), config), SUCCESS);
   std::filesystem::create_directories(folder.File("vfdconfig"));
   const std::string stale = folder.Write("vfdconfig/BinTemp.bin", test::AsString(test::TestImage(0x2000)));
   const std::string bad = folder.Write("other.ebin", "$BINE7QABC-V1.00-OTHER and more");
@@ -156,7 +155,7 @@ TEST_F(FirmwareUpdateWireTest, BadFileEndsTheUpdateBeforeAnythingIsSent) {
     EXPECT_EQ(update.Start(c.file, config, display->PortName()), c.code) << c.file;
     EXPECT_FALSE(update.Running());
   }
-  EXPECT_NE(link.linkHandle, kInvalidLink);  // still connected, still in its application
+  EXPECT_TRUE(link.Available());  // still connected, still in its application
   EXPECT_EQ(display->Snapshot().settings, before.settings);
   EXPECT_FALSE(display->Snapshot().bootMode);
   EXPECT_EQ(display->Snapshot().flash, before.flash);

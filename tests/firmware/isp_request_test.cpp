@@ -59,7 +59,8 @@ class EmbedFlashTest : public ::testing::Test {
   std::vector<std::string> Transcript() const { return fake.Transcript(); }
 
   FakeLinkPort fake;
-  SerialPort serial{fake};
+  DeviceLink link{fake, fake.sleeper()};
+  SerialPort serial{link};
   TEmbedFlash flash{serial, fake.sleeper()};
   std::function<Answer(const std::vector<uint8_t>&)> answer = [](const auto&) { return Answer{}; };
 };
@@ -67,7 +68,7 @@ class EmbedFlashTest : public ::testing::Test {
 TEST_F(EmbedFlashTest, FlashIdSetsTheGeometryOfTheOnePart) {
   answer = [](const auto&) { return Reply({0xDA, 0xB6}); };
   ASSERT_TRUE(flash.GetFlashID());
-  EXPECT_THAT(Transcript(), ElementsAre("sleep 20", "write C0 F1 00 00 00 00 02 00", "read 2"));
+  EXPECT_THAT(Transcript(), ElementsAre("sleep 20", "write C0 F1 00 00 00 00 02 00", "read 2 within 2000"));
   EXPECT_EQ(flash.pageSize, 0x1000u);
   EXPECT_EQ(flash.FlashSize, 0x10000u);
   EXPECT_EQ(flash.userCodeStart, 0x1000u);
@@ -105,7 +106,11 @@ TEST_F(EmbedFlashTest, EraseAlignsToThePageAndJudgesTheStatus) {
     answer = [&](const auto&) { return c.reply; };
     fake.ClearCalls();
     EXPECT_EQ(flash.ErasePages(c.address, 1), c.ok) << c.name;
-    EXPECT_THAT(Transcript(), ElementsAre("sleep 20", "write " + c.header, "read 3")) << c.name;
+    const std::vector<std::string> t = Transcript();
+    ASSERT_GE(t.size(), 3u) << c.name;
+    EXPECT_THAT(std::vector<std::string>(t.begin(), t.begin() + 3),
+                ElementsAre("sleep 20", "write " + c.header, "read 3 within 2000"))
+        << c.name;
     EXPECT_EQ(flash.errorCode, c.errorCode) << c.name;
     EXPECT_EQ(flash.failAddress, c.failAddress) << c.name;
   }
@@ -123,7 +128,7 @@ TEST_F(EmbedFlashTest, ProgramSendsEightBytePiecesWithAGoAheadBeforeEachButTheFi
   EXPECT_EQ(t[1], "read 100");  // the drain, before the header
   EXPECT_EQ(t[2], "write 40 F4 00 10 00 00 00 10");
   for (size_t piece = 1; piece <= 512; ++piece) {
-    ASSERT_EQ(t[1 + piece * 2], "read 1") << piece;
+    ASSERT_EQ(t[1 + piece * 2], "read 1 within 2000") << piece;
     ASSERT_EQ(t[2 + piece * 2], "write " + Hex({data.begin() + (piece - 1) * 8,
                                                  data.begin() + piece * 8}))
         << piece;
@@ -159,7 +164,8 @@ TEST_F(EmbedFlashTest, ReadTakesExactlyTheLengthOrNothing) {
   answer = [](const auto&) { return Reply({1, 2, 3, 4}); };
   std::array<uint8_t, 4> buffer{};
   EXPECT_EQ(flash.ReadFlash(0x1234, 4, buffer.data()), 4u);
-  EXPECT_THAT(Transcript(), ElementsAre("sleep 20", "write C0 F3 34 12 00 00 04 00", "read 4"));
+  EXPECT_THAT(Transcript(),
+              ElementsAre("sleep 20", "write C0 F3 34 12 00 00 04 00", "read 4 within 2000"));
   EXPECT_THAT(buffer, ElementsAre(1, 2, 3, 4));
   // No drain before a read: a byte left on the line would be taken as flash.
   answer = [](const auto&) { return Reply({1, 2, 3}); };
@@ -169,7 +175,7 @@ TEST_F(EmbedFlashTest, ReadTakesExactlyTheLengthOrNothing) {
 TEST_F(EmbedFlashTest, PrepareActivateAndFinalizeOnTheLine) {
   answer = [](const auto&) { return Reply({0xAA}); };
   EXPECT_TRUE(flash.PrepareForISP());
-  EXPECT_THAT(Transcript(), ElementsAre("write 40 F0 00 00 00 00 00 00", "read 1"));
+  EXPECT_THAT(Transcript(), ElementsAre("write 40 F0 00 00 00 00 00 00", "read 1 within 2000"));
 
   answer = [](const auto&) { return Reply({0x00}); };
   EXPECT_FALSE(flash.PrepareForISP());
@@ -217,7 +223,7 @@ class EnterIspTest : public ::testing::Test {
   void Connected(uint8_t variant) {
     fake.ports = {kPort};
     fake.displays[kPort] = test::FakeDisplay{};
-    link.linkHandle = fake.Open(kPort);
+    ASSERT_TRUE(link.Open(kPort));
     link.variant = variant;
     fake.ClearCalls();
   }
@@ -241,12 +247,13 @@ TEST_F(EnterIspTest, LineFrameThenBootFrameThenSyncAt115200) {
     EXPECT_THAT(fake.Transcript(),
                 ElementsAre(std::string("write ") + c.lineFrame, "sleep 100", "purge all",
                             "timeouts 3000/1000/1000/1000/1000", "apply 9600,n,8,1", "dtr",
-                            "write 18 CB 66 72 82", "sleep 100", "read 1", "apply 115200,n,8,1",
-                            "write 40 F0 00 00 00 00 00 00", "sleep 30", "read 1"))
+                            "purge rx", "write 18 CB 66 72 82", "sleep 100", "read 1 within 2000",
+                            "apply 115200,n,8,1", "purge rx", "write 40 F0 00 00 00 00 00 00",
+                            "sleep 30", "read 1 within 2000"))
         << int(c.variant);
-    EXPECT_NE(link.linkHandle, kInvalidLink);
-    EXPECT_EQ(fake.LineOf(link.linkHandle), "115200,n,8,1");
-    fake.Close(link.linkHandle);
+    EXPECT_TRUE(link.IsOpen());
+    EXPECT_EQ(fake.LineOf(link.Handle()), "115200,n,8,1");
+    link.Close();
   }
 }
 
@@ -267,13 +274,13 @@ TEST_F(EnterIspTest, FailuresCloseTheLinkWhereTheLineIsLost) {
     Connected(0);
     fake.script = [&](const std::string&, const std::vector<uint8_t>& f) { return c.answer(f); };
     EXPECT_EQ(EnterISP(link), UNKNOW_ERROR) << c.name;
-    EXPECT_EQ(link.linkHandle != kInvalidLink, c.stillOpen) << c.name;
+    EXPECT_EQ(link.IsOpen(), c.stillOpen) << c.name;
     EXPECT_EQ(fake.OpenHandles(), c.stillOpen ? 1u : 0u) << c.name;
-    if (c.stillOpen) fake.Close(link.linkHandle);
+    link.Close();
   }
-  link.linkHandle = kInvalidLink;
   fake.ClearCalls();
   EXPECT_EQ(EnterISP(link), NOT_CONNECT);
+  EXPECT_TRUE(fake.Written().empty());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "platform/sleeper.h"
 #include "recording_notifications.h"
 #include "sim/pty_display.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "test_image.h"
 
 namespace vfd {
@@ -44,7 +44,7 @@ class ProgrammingWireTest : public ::testing::Test {
   void Update(const std::vector<uint8_t>& image) {
     const std::string workingCopy = folder.Write("BinTemp.bin", test::AsString(image));
     {
-      TProgramFlashThread thread(flash, workingCopy, notes);
+      TProgramFlashThread thread(flash, workingCopy, notes, link, link.Lend());
       ASSERT_TRUE(notes.WaitForEnd(60s));
       EXPECT_TRUE(thread.Ended());
       thread.Wait();
@@ -71,8 +71,9 @@ class ProgrammingWireTest : public ::testing::Test {
 
   test::TempFolder folder;
   PosixLinkPort port;
-  SerialPort serial{port};
   SystemSleeper sleeper;
+  DeviceLink link{port, sleeper};
+  SerialPort serial{link};
   TEmbedFlash flash{serial, sleeper};
   RecordingNotifications notes;
   std::unique_ptr<sim::PtyDisplay> display;
@@ -171,7 +172,7 @@ TEST_F(ProgrammingWireTest, StopRequestEndsAtTheNextStopCheck) {
   StartDisplay();
   const std::string workingCopy = folder.Write("BinTemp.bin", test::AsString(test::TestImage(0x8000)));
   {
-    TProgramFlashThread thread(flash, workingCopy, notes);
+    TProgramFlashThread thread(flash, workingCopy, notes, link, link.Lend());
     thread.Terminate();
     ASSERT_TRUE(notes.WaitForEnd(10s));
   }

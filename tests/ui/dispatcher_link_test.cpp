@@ -28,7 +28,7 @@ TEST_F(DispatcherLinkTest, ConnectWithoutSelectedPortAsksForOneAndStillSetsTheSc
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please select serial port first! (0)");
   EXPECT_TRUE(form->scanEvent.IsSet());
-  EXPECT_EQ(form->activeLink, kInvalidLink);
+  EXPECT_FALSE(form->Linked());
 }
 
 TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink) {
@@ -46,7 +46,7 @@ TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink
 
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
-  ASSERT_NE(form->activeLink, kInvalidLink);
+  ASSERT_TRUE(form->Linked());
   EXPECT_TRUE(form->scanEvent.IsSet());
   EXPECT_EQ(form->currentPort, display->PortName());
   EXPECT_TRUE(display->WaitForEffect(sim::Effect::kCleared, 2000ms)) << "screen not cleared";
@@ -101,7 +101,7 @@ TEST_F(DispatcherLinkTest, ConnectToSilentDisplayShowsNoBoxAndLeavesThePortListF
   Press(kFuncConnect);
 
   EXPECT_TRUE(dialogs.boxes.empty()) << Describe(dialogs.boxes.front());
-  EXPECT_EQ(form->activeLink, kInvalidLink);
+  EXPECT_FALSE(form->Linked());
   EXPECT_TRUE(Child<QLabel>("Image28")->isHidden());
   EXPECT_TRUE(Child<QListWidget>("ListBox1")->isEnabled());
   EXPECT_TRUE(form->scanEvent.IsSet());
@@ -120,7 +120,7 @@ TEST_F(DispatcherLinkTest, PortNameLongerThanFifteenCharactersIsRefusedWithAReas
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("serial/by-id/usb-display0")));
   EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("longer than 15 characters")));
-  EXPECT_EQ(form->activeLink, kInvalidLink);
+  EXPECT_FALSE(form->Linked());
   EXPECT_EQ(form->currentPort, "COM1");
   EXPECT_TRUE(form->scanEvent.IsSet());
 }
@@ -129,7 +129,7 @@ TEST_F(DispatcherLinkTest, AutoScanFindsTheDisplayAndNamesItsPort) {
   StartWindow();
   Press(kFuncAutoScan);
 
-  ASSERT_NE(form->activeLink, kInvalidLink);
+  ASSERT_TRUE(form->Linked());
   EXPECT_EQ(form->currentPort, display->PortName());
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
@@ -144,8 +144,8 @@ TEST_F(DispatcherLinkTest, DisconnectClosesTheLinkClearsTheReportAndShowsNothing
   Press(kFuncDisconnect);
 
   EXPECT_TRUE(dialogs.boxes.empty());
-  EXPECT_EQ(form->activeLink, kInvalidLink);
-  EXPECT_EQ(form->deviceLink.linkHandle, kInvalidLink);
+  EXPECT_FALSE(form->Linked());
+  EXPECT_FALSE(form->deviceLink.IsOpen());
   EXPECT_TRUE(Child<QLabel>("Image28")->isHidden());
   EXPECT_TRUE(Child<QListWidget>("ListBox1")->isEnabled());
   EXPECT_TRUE(Child<QPlainTextEdit>("Memo2")->toPlainText().isEmpty());
@@ -159,7 +159,7 @@ TEST_F(DispatcherLinkTest, GetFromDeviceWhileNotConnectedShowsEntryFourAndHidesT
   ConnectToDisplay();
   // The LCM hand-over closes the link and leaves the indicator showing.
   ChooseTab(form->FirmwareTab());
-  ASSERT_EQ(form->activeLink, kInvalidLink);
+  ASSERT_FALSE(form->Linked());
   ASSERT_FALSE(Child<QLabel>("Image28")->isHidden());
   dialogs.Clear();
 
@@ -195,7 +195,7 @@ TEST_F(DispatcherLinkTest, SetDefaultConfirmedResetsTheDisplayAndReconnects) {
   EXPECT_EQ(Describe(dialogs.boxes[1]), "[Result] Success (0)");  // the reset
   EXPECT_EQ(Describe(dialogs.boxes[2]), "[Result] Success (0)");  // the reconnect
   EXPECT_TRUE(resetSeen);
-  EXPECT_NE(form->activeLink, kInvalidLink);
+  EXPECT_TRUE(form->Linked());
   EXPECT_TRUE(form->scanEvent.IsSet());
   EXPECT_EQ(Child<QComboBox>("ComboBox4")->currentText(), QStringLiteral("0=USA"));
 }
@@ -205,13 +205,13 @@ TEST_F(DispatcherLinkTest, SetDefaultCancelledSendsNothingAndKeepsTheLink) {
   state.settings.charSet = 5;
   StartWindow(state);
   ConnectToDisplay();
-  const LinkHandle before = form->activeLink;
+  const LinkHandle before = form->deviceLink.Handle();
   dialogs.answers = {kAnswerCancel};
 
   Press(kFuncSetDefault);
 
   ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(form->activeLink, before);
+  EXPECT_EQ(form->deviceLink.Handle(), before);
   EXPECT_EQ(display->Snapshot().settings.charSet, 5);
 }
 

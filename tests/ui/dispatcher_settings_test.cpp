@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "device/settings_file.h"
-#include "tests/ui_model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "window_fixture.h"
 
 namespace vfd::test {
@@ -51,7 +51,7 @@ TEST_F(DispatcherSettingsTest, SetToDeviceWritesThePageAndReadsItBack) {
   EXPECT_EQ(stored.disInfo, 1);
   EXPECT_EQ(std::string(stored.message.begin(), stored.message.end()), "WELCOME             ");
   // Read back over the line at its new speed.
-  EXPECT_NE(form->activeLink, kInvalidLink);
+  EXPECT_TRUE(form->Linked());
   EXPECT_EQ(Child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("19200"));
   EXPECT_EQ(Child<QComboBox>("ComboBox4")->currentText(), QStringLiteral("3=U.K."));
   EXPECT_EQ(form->messageCodePage, 850);
@@ -165,10 +165,10 @@ TEST_F(DispatcherSettingsTest, AutomationModeLeavesOutSuccessBoxesButNotErrors) 
   SelectDisplayPort();
 
   form->FuncControl(kFuncConnect);
-  ASSERT_NE(form->activeLink, kInvalidLink);
+  ASSERT_TRUE(form->Linked());
   form->FuncControl(kFuncGetFromDevice);
   form->FuncControl(kFuncAutoScan);
-  ASSERT_NE(form->activeLink, kInvalidLink);
+  ASSERT_TRUE(form->Linked());
 
   // Import takes commandFileName and asks for no file.
   const std::string good = folder.File("good.cfg");

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/model/init_lists.h"
-#include "tests/ui_model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace vfd {
 namespace {
