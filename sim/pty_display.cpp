@@ -223,10 +223,19 @@ bool PtyDisplay::SendToHost(const std::vector<uint8_t>& answer, uint32_t baud) {
 
 bool PtyDisplay::SendPart(const uint8_t* data, size_t n, uint32_t baud) {
   if (!options_.wirePace) return WriteAll(data, n);
+  // Byte i leaves one character time after byte i - 1, counted from the start of the part:
+  // a late wake-up sends what is due at once, so the pace does not drift with long answers.
   const auto characterTime = std::chrono::microseconds(1'000'000 * kBitsPerCharacter / baud);
-  for (size_t i = 0; i < n; ++i) {
-    if (StopRequestedWithin(characterTime)) return false;
-    if (!WriteAll(data + i, 1)) return false;
+  const auto start = std::chrono::steady_clock::now();
+  for (size_t sent = 0; sent < n;) {
+    const auto next = start + characterTime * static_cast<int64_t>(sent + 1);
+    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(
+        next - std::chrono::steady_clock::now());
+    if (wait.count() > 0 && StopRequestedWithin(wait)) return false;
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const size_t due = std::min(n, static_cast<size_t>(elapsed / characterTime));
+    if (!WriteAll(data + sent, due - sent)) return false;
+    sent = due;
   }
   return true;
 }
