@@ -197,13 +197,13 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   QWidget* TabSheet3 = nullptr;  // Firmware Update
   QWidget* TabSheet4 = nullptr;  // LOGO Setting
   ConfigPage* configPage_ = nullptr;
-  QLineEdit* Edit2 = nullptr;   // the firmware file that Update uses
-  QLabel* Label33 = nullptr;    // the display's firmware version
-  QLabel* Label34 = nullptr;    // the file's firmware version ("BinFile Version")
-  QLabel* Image29 = nullptr;    // the update's progress bar, 503 x 31
-  QLabel* Label2 = nullptr;     // the update's stage
-  QLabel* Label37 = nullptr;    // the update's percentage
-  QPixmap updateBar_;           // Image29's picture; a growing fraction extends it
+  QLineEdit* Edit2 = nullptr;  // the firmware file that Update uses
+  QLabel* Label33 = nullptr;  // the display's firmware version ("Device Version:")
+  QLabel* Label34 = nullptr;  // the version in the chosen firmware file ("BinFile Version:")
+  QLabel* Image29 = nullptr;  // the update's progress bar, 503 x 31
+  QLabel* Label2 = nullptr;   // the update's status text, below the bar
+  QLabel* Label37 = nullptr;  // the update's percentage, over the middle of the bar
+  QPixmap updateBar_;         // Image29's picture; a growing fraction extends it
   // The programming thread's notifications, queued to this thread in order.
   QueuedNotifications updateNotifications_{
       *this, [this](int code, float fraction) { FirmwareNotify(dispatcher_, code, fraction); }};
