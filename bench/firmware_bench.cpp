@@ -38,6 +38,7 @@ constexpr size_t kImageBytes = 0x10000;
 constexpr double kTargetRatio = 1.05;
 constexpr double kTargetCpuShare = 0.10;
 constexpr double kTargetContainerMs = 50;
+constexpr char kBenchVersion[] = "7QXWT-BENCH-00001";  // 17 characters
 
 // What the update sends and receives for a 64 KiB image.
 constexpr int kChunks = 15;                  // 0x1000 .. 0xFFFF in 4 KiB
@@ -62,7 +63,7 @@ double CpuMs() {
 std::vector<uint8_t> BenchImage() {
   std::vector<uint8_t> image(kImageBytes);
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 31 + (i >> 9));
-  const std::string record = "PN:7QXWT-BENCH-0001";
+  const std::string record = std::string("PN:") + kBenchVersion;
   std::copy(record.begin(), record.end(), image.begin() + 0x1100);
   image.back() = 0xFF;
   return image;
@@ -126,7 +127,8 @@ bool BenchContainer(const std::vector<uint8_t>& image, int runs) {
   const ScrambleProgress progress = [&](float) { ++reports; };
   for (int run = 0; run < runs; ++run) {
     std::optional<std::vector<uint8_t>> container;
-    make.push_back(TimeMs([&] { container = MakeContainerBytes(image, "PN:7QXWT-BENCH-0001", progress); }));
+    make.push_back(TimeMs([&] { container = MakeContainerBytes(image, kBenchVersion, progress); }));
+    if (!container) return false;
     std::optional<std::vector<uint8_t>> back;
     read.push_back(TimeMs([&] { back = ContainerImage(*container, progress); }));
     if (!back || *back != image) return false;
