@@ -37,8 +37,8 @@ FirmwareUpdate::~FirmwareUpdate() = default;  // a running thread is stopped and
 
 ResultCode FirmwareUpdate::Start(const std::string& fileName, const DeviceConfig& saved,
                                  const std::string& portName, std::string* why) {
-  if (!std::filesystem::exists(fileName)) {
-    if (why) *why = "no such file: " + fileName;
+  if (fileName.empty() || !std::filesystem::exists(fileName)) {
+    if (why) *why = fileName.empty() ? "no firmware file chosen" : "no such file: " + fileName;
     return FILE_NOT_EXIST;
   }
   if (!link_.Available()) return NOT_CONNECT;

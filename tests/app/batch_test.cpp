@@ -302,12 +302,15 @@ TEST_F(BatchTest, UpdateLeavesTheNewFirmwareAndTheOldSettings) {
 }
 
 // A display whose update stops half way stays in its boot loader without the marker; a
-// second run finds it there and completes the update, with the settings of before.
+// second run finds it there and completes the update. The settings read before the first
+// attempt come back when the display is on the same port again; vfdsim started anew may get
+// another pty, and settings kept for one port are never written to a display on another.
 TEST_F(BatchTest, FailedUpdateIsCompletedByASecondRun) {
   std::string image;
   const std::string container = MakeFirmware("new", &image);
   StartDisplay({"--baud", "19200", "--message", "Old settings kept", "--fault",
                 "go-ahead-stops=300"});
+  const std::string firstPort = Port();
   const ProgramResult failed = Run({"/p:" + Port(), "/u:" + container, "/q"});
   EXPECT_EQ(failed.exitStatus, 1);
   EXPECT_EQ(failed.out, "[Error] Update Fail! Please restart utility!\n");
@@ -320,12 +323,16 @@ TEST_F(BatchTest, FailedUpdateIsCompletedByASecondRun) {
   const ProgramResult second = Run({"/a", "/u:" + container, "/v", "/q"});
   EXPECT_EQ(second.exitStatus, 0) << second.out << second.err;
   EXPECT_EQ(second.out, "[PASS!] PASS!\n");
+  const bool samePort = Port() == firstPort;
   state = SavedState(&flash);
   EXPECT_TRUE(FlashHolds(flash, image));
   EXPECT_EQ(state.at("bootMode"), false);
   EXPECT_EQ(state.at("firmwareText"), kExampleVersion);
   EXPECT_EQ(state.at("settings").at("message"), "Old settings kept   ");
-  EXPECT_EQ(state.at("settings").at("baudCode"), "2");
+  // 19200 restored; on another port the display keeps the 9600 its way into the boot loader
+  // left it at.
+  EXPECT_EQ(state.at("settings").at("baudCode"), samePort ? "2" : "1")
+      << firstPort << " then " << Port();
 }
 
 }  // namespace

@@ -141,6 +141,7 @@ TEST_F(FirmwareUpdateWireTest, PendingSettingsBelongToTheirPort) {
 
 TEST_F(FirmwareUpdateWireTest, BadFileEndsTheUpdateBeforeAnythingIsSent) {
   StartDisplay();
+  EXPECT_EQ(update.Start(container, config, display->PortName()), NOT_CONNECT);
   ASSERT_EQ(Connect(link, display->PortName(), config), SUCCESS);
   std::filesystem::create_directories(folder.File("vfdconfig"));
   const std::string stale = folder.Write("vfdconfig/BinTemp.bin", test::AsString(test::TestImage(0x2000)));
