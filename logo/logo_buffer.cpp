@@ -30,7 +30,7 @@ LogoBuffer PackLogo(const LogoCanvas& canvas) {
   return buffer;
 }
 
-std::span<const uint8_t, kLogoPageBytes> LogoPage(const LogoBuffer& buffer, int page) {
+std::span<const uint8_t, kLogoPageBytes> PageColumns(const LogoBuffer& buffer, int page) {
   return std::span<const uint8_t, kLogoPageBytes>(buffer.data() + size_t(page) * kLogoPageBytes,
                                                   kLogoPageBytes);
 }

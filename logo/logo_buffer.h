@@ -40,6 +40,6 @@ constexpr size_t CanvasIndex(int x, int y) { return size_t(y) * kLogoWidth + siz
 LogoBuffer PackLogo(const LogoCanvas& canvas);
 
 // One page of the buffer (240 bytes, column 0 first).
-std::span<const uint8_t, kLogoPageBytes> LogoPage(const LogoBuffer& buffer, int page);
+std::span<const uint8_t, kLogoPageBytes> PageColumns(const LogoBuffer& buffer, int page);
 
 }  // namespace vfd

@@ -18,7 +18,7 @@ constexpr size_t kPageHeaderDataBytes = 3;  // p, 00, F0
 
 std::vector<uint8_t> LogoPageFrame(const LogoBuffer& buffer, int page) {
   std::vector<uint8_t> data{static_cast<uint8_t>(page), kPageBytesHigh, kPageBytesLow};
-  const auto columns = LogoPage(buffer, page);
+  const auto columns = PageColumns(buffer, page);
   data.insert(data.end(), columns.begin(), columns.end());
   static_assert(kPageFrameLeadBytes + kPageHeaderDataBytes + kLogoPageBytes == kLogoPageFrameBytes);
   return BuildFrame(kCmdLogoPage, data);
@@ -27,14 +27,14 @@ std::vector<uint8_t> LogoPageFrame(const LogoBuffer& buffer, int page) {
 LogoUploadResult SendLogoToDevice(DeviceLink& link, const LogoBuffer& buffer,
                                   const std::function<void()>& betweenPages) {
   if (link.linkHandle == kInvalidLink) {
-    return {NOT_CONNECT, "no display is connected, so the logo was not sent"};
+    return {NOT_CONNECT, "The logo was not sent."};
   }
   for (int page = 0; page < kLogoPages; ++page) {
     if (!SendFrame(link, LogoPageFrame(buffer, page))) {
-      return {DATA_NOT_WRITE, "page " + std::to_string(page + 1) + " of " +
+      return {DATA_NOT_WRITE, "Page " + std::to_string(page + 1) + " of " +
                                   std::to_string(kLogoPages) +
-                                  " of the logo could not be written to the display; "
-                                  "check the cable and send the logo again"};
+                                  " of the logo could not be written; "
+                                  "the display may show part of it. Send the logo again."};
     }
     if (betweenPages) betweenPages();
     link.sleeper.SleepMs(kLogoPagePauseMs);

@@ -33,6 +33,7 @@ namespace vfd {
 
 class ConfigPage;
 class Dialogs;
+class LogoPage;
 class TForm4;
 struct InitLists;
 
@@ -111,6 +112,7 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   QWidget* UserFontTab() const { return TabSheet2; }
   QWidget* FirmwareTab() const { return TabSheet3; }
   QWidget* LogoTab() const { return TabSheet4; }
+  LogoPage& Logo() const { return *logoPage_; }
 
   // --- the dispatcher's state (read and set by start-up and the command line) ---
   LinkHandle activeLink = kInvalidLink;
@@ -231,6 +233,7 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   QWidget* TabSheet2 = nullptr;  // User Defined Font
   QWidget* TabSheet3 = nullptr;  // Firmware Update
   QWidget* TabSheet4 = nullptr;  // LOGO Setting
+  LogoPage* logoPage_ = nullptr;
   ConfigPage* configPage_ = nullptr;
   QLineEdit* Edit2 = nullptr;
   QLabel* Label33 = nullptr;

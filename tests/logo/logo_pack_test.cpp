@@ -93,7 +93,7 @@ TEST(LogoPackTest, PagesAreSlicesOf240Columns) {
   LogoBuffer buffer{};
   buffer[240 * 3] = 0xAB;
   buffer[240 * 3 + 239] = 0xCD;
-  const auto page = LogoPage(buffer, 3);
+  const auto page = PageColumns(buffer, 3);
   EXPECT_EQ(page.front(), 0xAB);
   EXPECT_EQ(page.back(), 0xCD);
 }

@@ -59,7 +59,7 @@ TEST_F(LogoUploadTest, AFailedPageWriteStopsAndNamesThePage) {
   port.writesFail = true;
   const LogoUploadResult result = SendLogoToDevice(link, LogoBuffer{});
   EXPECT_EQ(result.code, DATA_NOT_WRITE);
-  EXPECT_NE(result.detail.find("page 1 of 8"), std::string::npos) << result.detail;
+  EXPECT_NE(result.detail.find("Page 1 of 8"), std::string::npos) << result.detail;
   EXPECT_EQ(port.CallsOf(test::FakeLinkPort::Op::kWrite).size(), 1u);
   EXPECT_TRUE(port.Sleeps().empty());
 }
