@@ -22,7 +22,9 @@ sim_args=(--state "$build/display-state.json")
 if [ -n "$desktop" ]; then
   show="${VFD_SHOW_DISPLAY:-}"
   if [ -z "$show" ] && [ -t 0 ]; then
-    read -r -p "run: Show the display (the simulated display in a window of its own)? [y/N] " answer
+    answer=
+    read -r -p "run: Show the display (the simulated display in a window of its own)? [y/N] " \
+      answer || true
     case "$answer" in [yY]*) show=1 ;; esac
   fi
   if [ "$show" = 1 ]; then sim_args+=(--window); fi

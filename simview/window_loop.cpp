@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <cstdio>
 
 #include "sim/display_window_hook.h"
 #include "sim/pty_display.h"
@@ -14,7 +15,21 @@ namespace vfd::simview {
 
 namespace {
 
+constexpr int kExitNoDesktop = 1;
+
+// Without a display server Qt's default platform would abort the program before the
+// display's state is saved.
+bool DesktopReachable() {
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 int RunDisplayWindow(sim::PtyDisplay& display, int stopSignals, bool watchStdin) {
+  if (!DesktopReachable()) {
+    std::fprintf(stderr, "vfdsim: --window needs a desktop session (DISPLAY and WAYLAND_DISPLAY "
+                         "are unset); run without --window, or with ssh -X\n");
+    return kExitNoDesktop;
+  }
   int argc = 1;
   char name[] = "vfdsim";
   char* argv[] = {name, nullptr};
@@ -26,13 +41,14 @@ int RunDisplayWindow(sim::PtyDisplay& display, int stopSignals, bool watchStdin)
   // A stop signal ends the loop; so does the end of standard input when asked for.
   QSocketNotifier stopNotice(stopSignals, QSocketNotifier::Read);
   QObject::connect(&stopNotice, &QSocketNotifier::activated, &app, &QApplication::quit);
-  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-  input.setEnabled(watchStdin);
-  QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
-    char sink[256];
-    const ssize_t n = ::read(STDIN_FILENO, sink, sizeof sink);
-    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) app.quit();
-  });
+  if (watchStdin) {
+    auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+    QObject::connect(input, &QSocketNotifier::activated, &app, [&app] {
+      char sink[256];
+      const ssize_t n = ::read(STDIN_FILENO, sink, sizeof sink);
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) app.quit();
+    });
+  }
 
   window.resize(window.sizeHint());
   window.show();

@@ -35,7 +35,7 @@ TEST(VfdsimOptionsTest, StartingStateFromTheCommandLine) {
                                   "--command-type", "5", "--char-set", "31", "--code-page", "12",
                                   "--display-info", "1", "--boot", "--pace", "--latency-ms", "20",
                                   "--fault", "silent", "--fault", "short-message",
-                                  "--fault", "ignore-command-type", "--stdin-eof"},
+                                  "--fault", "ignore-command-type", "--stdin-eof", "--window"},
                                  o, error))
       << error;
   const DisplayState s = Apply(o);
@@ -57,6 +57,7 @@ TEST(VfdsimOptionsTest, StartingStateFromTheCommandLine) {
   EXPECT_TRUE(o.faults.ignoreCommandType);
   EXPECT_FALSE(o.faults.noPnPrefix);
   EXPECT_TRUE(o.stdinEof);
+  EXPECT_TRUE(o.window);
 }
 
 TEST(VfdsimOptionsTest, WrongOptionsAreNamed) {
