@@ -1,7 +1,9 @@
 #include "logo/logo_upload.h"
 
+#include <string>
+
+#include "device/exchange.h"
 #include "device/frame_builder.h"
-#include "device/link_io.h"
 
 namespace vfd {
 
@@ -24,20 +26,20 @@ std::vector<uint8_t> LogoPageFrame(const LogoBuffer& buffer, int page) {
   return BuildFrame(kCmdLogoPage, data);
 }
 
-LogoUploadResult SendLogoToDevice(DeviceLink& link, const LogoBuffer& buffer,
-                                  const std::function<void()>& betweenPages) {
-  if (link.linkHandle == kInvalidLink) {
+Outcome SendLogoToDevice(DeviceLink& link, const LogoBuffer& buffer,
+                         const std::function<void()>& betweenPages) {
+  if (!link.Available()) {
     return {NOT_CONNECT, "The logo was not sent."};
   }
   for (int page = 0; page < kLogoPages; ++page) {
-    if (!SendFrame(link, LogoPageFrame(buffer, page))) {
+    if (!Send(link, LogoPageFrame(buffer, page))) {
       return {DATA_NOT_WRITE, "Page " + std::to_string(page + 1) + " of " +
                                   std::to_string(kLogoPages) +
                                   " of the logo could not be written; "
                                   "the display may show part of it. Send the logo again."};
     }
     if (betweenPages) betweenPages();
-    link.sleeper.SleepMs(kLogoPagePauseMs);
+    link.sleeper.SleepMs(kPauses.logoPageMs);
   }
   return {};
 }

@@ -7,31 +7,22 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "device/device_link.h"
-#include "device/result_code.h"
+#include "device/outcome.h"
 #include "logo/logo_buffer.h"
 
 namespace vfd {
 
-// The pause after every page frame, so that the display has stored the page.
-inline constexpr int kLogoPagePauseMs = 100;
-
 // The frame that carries page `page` (0..7) of the buffer.
 std::vector<uint8_t> LogoPageFrame(const LogoBuffer& buffer, int page);
 
-struct LogoUploadResult {
-  ResultCode code = SUCCESS;
-  std::string detail;  // why, for a person, when code is not SUCCESS
-};
-
-// Writes the eight page frames on link.linkHandle, calling betweenPages (may be empty: the
-// window processes its pending messages there) and pausing kLogoPagePauseMs after each.
-// NOT_CONNECT without sending when no display is connected; DATA_NOT_WRITE when a page frame
-// did not leave whole (the pages after it are not sent).
-LogoUploadResult SendLogoToDevice(DeviceLink& link, const LogoBuffer& buffer,
-                                  const std::function<void()>& betweenPages = {});
+// Writes the eight page frames on the link, each followed by betweenPages (may be empty: the
+// window processes its pending messages there) and the pause kPauses.logoPageMs.
+// NOT_CONNECT without sending when no display is connected (or the line is lent);
+// DATA_NOT_WRITE when a page frame did not leave whole (the pages after it are not sent).
+Outcome SendLogoToDevice(DeviceLink& link, const LogoBuffer& buffer,
+                         const std::function<void()>& betweenPages = {});
 
 }  // namespace vfd

@@ -42,6 +42,9 @@ enum class Effect {
   kTextShown,             // bytes outside any frame reached the screen as text
 };
 
+// The pause between the halves of an answer under the split-answers fault.
+inline constexpr int kSplitAnswerGapMs = 150;
+
 // Wrong behaviours to test the program's handling of a faulty display.
 struct Faults {
   bool silent = false;         // answers nothing at all
@@ -49,6 +52,7 @@ struct Faults {
   bool shortDefaults = false;  // defaults answer of 3 bytes
   bool shortMessage = false;   // message answer cut to 12 bytes
   bool ignoreCommandType = false;  // takes the command-type frame off the line, keeps its type
+  bool splitAnswers = false;  // every answer in two halves, kSplitAnswerGapMs apart (the wire)
 };
 
 struct FeedResult {

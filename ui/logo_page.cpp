@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
+#include <optional>
+#include <string>
 
+#include "logo/logo_upload.h"
 
 namespace vfd {
 
@@ -14,7 +17,7 @@ namespace {
 constexpr int kResizeCornerPx = 5;  // the 5 x 5 corner at the top left of LogoImage
 constexpr int kSmallestLogoPx = 1;  // a picture resized past its far corner keeps one pixel
 constexpr int kButtonWidth = 124, kButtonHeight = 30;
-const QString kBitmapFilter = QStringLiteral("bmp file|*.bmp");
+constexpr char kBitmapFilter[] = "bmp file|*.bmp";
 
 QImage CanvasImage(const LogoCanvas& canvas) {
   QImage image(kLogoWidth, kLogoHeight, QImage::Format_ARGB32);
@@ -38,7 +41,8 @@ LogoPicture PictureOf(const QImage& loaded) {
 
 }  // namespace
 
-LogoPage::LogoPage(QWidget* tab, Services services) : QWidget(tab), services_(std::move(services)) {
+LogoPage::LogoPage(QWidget* tab, Dispatcher& dispatcher, const Skins& skins)
+    : QWidget(tab), dispatcher_(dispatcher), skins_(skins) {
   setObjectName(QStringLiteral("LogoPage"));
   setGeometry(0, 0, 590, 470);
   GroupBox9 = new QGroupBox(this);
@@ -65,7 +69,7 @@ LogoPage::LogoPage(QWidget* tab, Services services) : QWidget(tab), services_(st
                              QStringLiteral("SetToDevice_cmd"), QStringLiteral("SetToDevice_lbl"),
                              QStringLiteral("Set to Device"));
   for (const SkinPair* button : {&loadButton_, &sendButton_}) {
-    button->picture->setPixmap(services_.skins.button);
+    button->picture->setPixmap(skins_.button);
     button->picture->installEventFilter(this);
     button->caption->installEventFilter(this);
   }
@@ -79,15 +83,15 @@ LogoPlacement LogoPage::Placement() const {
 }
 
 void LogoPage::LoadBitmap_cmdClick() {
-  const std::optional<std::string> file = services_.askFile(kBitmapFilter);
+  const std::optional<std::string> file = dispatcher_.view().AskFile(false, kBitmapFilter, "");
   if (!file) return;
   // Any picture Qt reads (.bmp as offered, .png, .jpg, ...); a file it cannot read changes
   // nothing on the page.
   QImageReader reader(QString::fromStdString(*file));
   const QImage loaded = reader.read();
   if (loaded.isNull()) {
-    services_.report(FILE_READ_ERROR, "Cannot read the picture " + *file + ": " +
-                                          reader.errorString().toStdString() + ".");
+    dispatcher_.ErrControl(FILE_READ_ERROR, "Cannot read the picture " + *file + ": " +
+                                                reader.errorString().toStdString() + ".");
     return;
   }
   canvas_ = WhiteLogoCanvas();
@@ -106,8 +110,9 @@ void LogoPage::SetToDevice_cmdClick() {
   LogoImage->hide();
   ShowCanvas();
   const LogoBuffer buffer = PackLogo(canvas_);
-  const LogoUploadResult result = services_.send(buffer);
-  if (result.code != SUCCESS) services_.report(result.code, result.detail);
+  const Outcome sent = SendLogoToDevice(dispatcher_.deviceLink, buffer,
+                                        [this] { dispatcher_.view().ProcessPendingEvents(); });
+  if (!sent.Ok()) dispatcher_.ErrControl(sent);
 }
 
 void LogoPage::LogoImageMouseDown(int x, int y) {
@@ -160,13 +165,13 @@ bool LogoPage::eventFilter(QObject* watched, QEvent* event) {
     if (!button->Owns(watched)) continue;
     if (type == QEvent::MouseButtonPress) {
       // Pressed like every skinned button; the window's other buttons wait meanwhile.
-      if (services_.busy) return true;
-      services_.busy = true;
-      button->picture->setPixmap(services_.skins.buttonDown);
+      if (dispatcher_.busy) return true;
+      dispatcher_.busy = true;
+      button->picture->setPixmap(skins_.buttonDown);
       if (button == &loadButton_) LoadBitmap_cmdClick();
       else SetToDevice_cmdClick();
-      button->picture->setPixmap(services_.skins.button);
-      services_.busy = false;
+      button->picture->setPixmap(skins_.button);
+      dispatcher_.busy = false;
       return true;
     }
     if (type == QEvent::MouseButtonRelease) return true;

@@ -7,14 +7,10 @@
 // held, the top-left corner following the pointer and the bottom-right corner staying.
 #pragma once
 
-#include <QImage>
 #include <QWidget>
-#include <functional>
-#include <optional>
-#include <string>
 
 #include "logo/logo_compose.h"
-#include "logo/logo_upload.h"
+#include "ui/dispatcher.h"
 #include "ui/skin_button.h"
 
 class QGroupBox;
@@ -24,21 +20,9 @@ namespace vfd {
 
 class LogoPage final : public QWidget {
  public:
-  // What the page needs from the window.
-  struct Services {
-    const Skins& skins;
-    // The open dialog for the given filter; nothing when the user cancelled.
-    std::function<std::optional<std::string>(const QString& filter)> askFile;
-    // Sends the buffer to the connected display; the window processes its messages between
-    // pages.
-    std::function<LogoUploadResult(const LogoBuffer& buffer)> send;
-    // Shows catalogue entry `code` with a detail line.
-    std::function<void(int code, const std::string& detail)> report;
-    // The window's busy flag: no other button starts while the logo goes out.
-    bool& busy;
-  };
-
-  LogoPage(QWidget* tab, Services services);
+  // The buttons run outside the dispatcher's table but on its link, dialogs and busy flag
+  // (no other button starts while the logo goes out).
+  LogoPage(QWidget* tab, Dispatcher& dispatcher, const Skins& skins);
 
   void LoadBitmap_cmdClick();
   void SetToDevice_cmdClick();
@@ -58,7 +42,8 @@ class LogoPage final : public QWidget {
   void ShowCanvas();
   LogoPlacement Placement() const;
 
-  Services services_;
+  Dispatcher& dispatcher_;
+  const Skins& skins_;
   QGroupBox* GroupBox9 = nullptr;
   SkinPair loadButton_;
   SkinPair sendButton_;

@@ -1,5 +1,4 @@
 // The window's controls and where they stand (design size 717 x 603, pages at 103, 73).
-#include <QApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
@@ -9,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-#include "logo/logo_upload.h"
 #include "ui/config_page.h"
 #include "ui/logo_page.h"
 #include "ui/main_window.h"
@@ -168,7 +166,7 @@ void TForm1::BuildChangePage() {
 
   TabSheet1 = new QWidget;
   TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-  configPage_ = new ConfigPage(TabSheet1, deviceConfig, lists_, messageCodePage);
+  configPage_ = new ConfigPage(TabSheet1, dispatcher_.deviceConfig, lists_, dispatcher_.messageCodePage);
   configPage_->setGeometry(0, 0, 590, 410);
   MakeButton(kFuncSetToDevice, TabSheet1, 10, 420, QStringLiteral("Label19"),
              QStringLiteral("Set to Device"));
@@ -234,15 +232,7 @@ QWidget* TForm1::BuildFirmwareTab() {
 QWidget* TForm1::BuildLogoTab() {
   auto* tab = new QWidget;
   tab->setObjectName(QStringLiteral("TabSheet4"));
-  logoPage_ = new LogoPage(
-      tab, {.skins = skins_,
-            .askFile = [this](const QString& filter) { return AskFile(false, filter, QString()); },
-            .send =
-                [this](const LogoBuffer& buffer) {
-                  return SendLogoToDevice(deviceLink, buffer, [] { QApplication::processEvents(); });
-                },
-            .report = [this](int code, const std::string& detail) { ErrControl(code, detail); },
-            .busy = busy});
+  logoPage_ = new LogoPage(tab, dispatcher_, skins_);
   return tab;
 }
 

@@ -40,7 +40,7 @@ TEST_F(LogoUploadTest, EightPagesEachFollowedByWindowTimeAnd100Ms) {
     expected.push_back("write " + Hex(LogoPageFrame(buffer, page)));
     expected.push_back("sleep 100");
   }
-  const LogoUploadResult result = SendLogoToDevice(link, buffer, [&] { ++pumps; });
+  const Outcome result = SendLogoToDevice(link, buffer, [&] { ++pumps; });
   EXPECT_EQ(result.code, SUCCESS);
   EXPECT_THAT(port.Transcript(), ElementsAreArray(expected));
   EXPECT_EQ(pumps, kLogoPages);
@@ -48,7 +48,7 @@ TEST_F(LogoUploadTest, EightPagesEachFollowedByWindowTimeAnd100Ms) {
 
 TEST_F(LogoUploadTest, NoDisplayConnectedSendsNothingAndSaysSo) {
   port.ports = {kPort};
-  const LogoUploadResult result = SendLogoToDevice(link, LogoBuffer{});
+  const Outcome result = SendLogoToDevice(link, LogoBuffer{});
   EXPECT_EQ(result.code, NOT_CONNECT);
   EXPECT_FALSE(result.detail.empty());
   EXPECT_TRUE(port.calls().empty());
@@ -57,7 +57,7 @@ TEST_F(LogoUploadTest, NoDisplayConnectedSendsNothingAndSaysSo) {
 TEST_F(LogoUploadTest, AFailedPageWriteStopsAndNamesThePage) {
   Connected();
   port.writesFail = true;
-  const LogoUploadResult result = SendLogoToDevice(link, LogoBuffer{});
+  const Outcome result = SendLogoToDevice(link, LogoBuffer{});
   EXPECT_EQ(result.code, DATA_NOT_WRITE);
   EXPECT_NE(result.detail.find("Page 1 of 8"), std::string::npos) << result.detail;
   EXPECT_EQ(port.CallsOf(test::FakeLinkPort::Op::kWrite).size(), 1u);

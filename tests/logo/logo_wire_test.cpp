@@ -28,7 +28,7 @@ TEST(LogoWireTest, EightPagesReachTheDisplayAndItsSavedLogoIsTheBuffer) {
   SystemSleeper sleeper;
   DeviceLink link{port, sleeper};
   DeviceConfig config{};
-  ASSERT_NE(Connect(link, display.PortName(), config), kInvalidLink);
+  ASSERT_EQ(Connect(link, display.PortName(), config), SUCCESS);
 
   LogoBuffer buffer{};
   for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = uint8_t(i % 251);
@@ -38,7 +38,7 @@ TEST(LogoWireTest, EightPagesReachTheDisplayAndItsSavedLogoIsTheBuffer) {
   for (int page = 0; page < kLogoPages; ++page) {
     ASSERT_TRUE(display.WaitForEffect(sim::Effect::kLogoPageStored, 2000ms)) << "page " << page;
   }
-  Disconnect(link, link.linkHandle);
+  link.Close();
   display.Stop();
 
   const std::filesystem::path file = std::filesystem::temp_directory_path() /
