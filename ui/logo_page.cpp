@@ -1,5 +1,6 @@
 #include "ui/logo_page.h"
 
+#include <QBuffer>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "logo/logo_upload.h"
+#include "platform/whole_file.h"
 
 namespace vfd {
 
@@ -18,6 +20,7 @@ constexpr int kResizeCornerPx = 5;  // the 5 x 5 corner at the top left of LogoI
 constexpr int kSmallestLogoPx = 1;  // a picture resized past its far corner keeps one pixel
 constexpr int kButtonWidth = 124, kButtonHeight = 30;
 constexpr char kBitmapFilter[] = "bmp file|*.bmp";
+constexpr size_t kMaxPictureFileBytes = 32u << 20;  // far beyond any logo, bounded all the same
 
 QImage CanvasImage(const LogoCanvas& canvas) {
   QImage image(kLogoWidth, kLogoHeight, QImage::Format_ARGB32);
@@ -37,6 +40,27 @@ LogoPicture PictureOf(const QImage& loaded) {
     picture.pixels.insert(picture.pixels.end(), line, line + image.width());
   }
   return picture;
+}
+
+// Any picture Qt reads (.bmp as the dialog offers, .png, .jpg, ...), read whole and bounded
+// first, so that a pipe or a huge file cannot stall the window. A null image with `why`
+// naming the file when it cannot be read.
+QImage ReadPicture(const std::string& path, std::string& why) {
+  const WholeFile file = ReadWholeFile(path, kMaxPictureFileBytes);
+  if (file.error != WholeFileError::kNone) {
+    why = file.why;
+    return {};
+  }
+  QImageReader reader;
+  QBuffer bytes;
+  bytes.setData(file.bytes.data(), qsizetype(file.bytes.size()));
+  reader.setDevice(&bytes);
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    why = "Cannot read the picture " + path + ": " + reader.errorString().toStdString() +
+          ". Choose a .bmp, .png or .jpg picture.";
+  }
+  return image;
 }
 
 }  // namespace
@@ -85,13 +109,10 @@ LogoPlacement LogoPage::Placement() const {
 void LogoPage::LoadBitmap_cmdClick() {
   const std::optional<std::string> file = dispatcher_.view().AskFile(false, kBitmapFilter, "");
   if (!file) return;
-  // Any picture Qt reads (.bmp as offered, .png, .jpg, ...); a file it cannot read changes
-  // nothing on the page.
-  QImageReader reader(QString::fromStdString(*file));
-  const QImage loaded = reader.read();
+  std::string why;
+  const QImage loaded = ReadPicture(*file, why);
   if (loaded.isNull()) {
-    dispatcher_.ErrControl(FILE_READ_ERROR, "Cannot read the picture " + *file + ": " +
-                                                reader.errorString().toStdString() + ".");
+    dispatcher_.ErrControl(FILE_READ_ERROR, why);  // the page stays as it was
     return;
   }
   canvas_ = WhiteLogoCanvas();

@@ -3,6 +3,7 @@
 #include "ui/logo_page.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QImage>
@@ -152,13 +153,19 @@ TEST_F(LogoPageTest, AnUnreadableBitmapNamesTheFileAndLeavesThePageAsItWas) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("BM this is not a bitmap");
   file.close();
-  Load(broken);
-  ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_TRUE(dialogs.boxes[0].text.contains(broken)) << dialogs.boxes[0].text.toStdString();
-  EXPECT_EQ(dialogs.boxes[0].title, "Error");
-  EXPECT_TRUE(page->Canvas() == composed);
-  EXPECT_EQ(page->LogoImage->geometry(), placed);
-  EXPECT_TRUE(page->LogoImage->isHidden());
+  const QString pipe = QDir(folder.path()).filePath("pipe.bmp");  // would block a plain read
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString missing = QDir(folder.path()).filePath("gone.bmp");
+  for (const QString& bad : {broken, pipe, missing}) {
+    Load(bad);
+    ASSERT_EQ(dialogs.boxes.size(), 1u) << bad.toStdString();
+    EXPECT_TRUE(dialogs.boxes[0].text.contains(bad)) << dialogs.boxes[0].text.toStdString();
+    EXPECT_EQ(dialogs.boxes[0].title, "Error");
+    EXPECT_TRUE(page->Canvas() == composed) << bad.toStdString();
+    EXPECT_EQ(page->LogoImage->geometry(), placed);
+    EXPECT_TRUE(page->LogoImage->isHidden());
+    dialogs.Clear();
+  }
 }
 
 TEST_F(LogoPageTest, TheDialogOffersBitmaps) {
