@@ -192,11 +192,11 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   LogoPage* logoPage_ = nullptr;
   ConfigPage* configPage_ = nullptr;
   QLineEdit* Edit2 = nullptr;
-  QLabel* Label33 = nullptr;
-  QLabel* Label34 = nullptr;
-  QLabel* Image29 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label37 = nullptr;
+  QLabel* Label33 = nullptr;  // the display's firmware version ("Device Version:")
+  QLabel* Label34 = nullptr;  // the version in the chosen firmware file ("BinFile Version:")
+  QLabel* Image29 = nullptr;  // the update's progress bar
+  QLabel* Label2 = nullptr;   // the update's status text, below the bar
+  QLabel* Label37 = nullptr;  // the update's percentage, over the middle of the bar
 
   QTimer Timer1;
   QTimer Timer2;
