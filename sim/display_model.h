@@ -41,6 +41,8 @@ enum class Effect {
   kFlashErased,           // the boot loader erased flash pages
   kFlashProgrammed,       // the boot loader took the whole data of a program request
   kRestarted,             // finalize: the display restarted (into its application if marked)
+  kLogoPageStored,        // a logo page frame filled one page of the logo memory
+  kTextShown,             // bytes outside any frame reached the screen as text
 };
 
 // The pause between the halves of an answer under the split-answers fault.
@@ -91,6 +93,8 @@ class DisplayModel {
  private:
   // Handles every whole frame at the front of pending_; keeps an incomplete one.
   void ParsePending(FeedResult& out);
+  // A byte outside any frame: text on the screen.
+  void ShowAsText(uint8_t byte, FeedResult& out);
   uint8_t ByteMask() const { return SevenDataBits() ? 0x7F : 0xFF; }
 
   DisplayState state_;

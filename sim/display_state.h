@@ -11,6 +11,9 @@
 
 #include "sim/boot_loader.h"
 
+#include "sim/display_screen.h"
+#include "sim/logo_memory.h"
+
 namespace vfd::sim {
 
 inline constexpr size_t kMessageBytes = 20;
@@ -66,12 +69,14 @@ struct DisplayState {
   DisplaySettings settings;
   DisplaySettings factory;  // what "set default" restores
   bool bootMode = false;    // in the boot loader, listening at 115200 8N1
+  LogoMemory logo;          // what the logo page frames brought
   // Activity, for tests to observe; not kept in the state file.
   uint32_t demoRuns = 0;
   uint32_t clears = 0;
   // 64 KiB; kept in its own file beside the state file (boot_loader.h), not in the JSON.
   std::vector<uint8_t> flash = FactoryFlash();
-  // Font table and logo join here when the display learns those frames.
+  DisplayScreen screen;  // what the screen holds since power-up
+  // The font table joins here when the display learns those frames.
 
   bool operator==(const DisplayState&) const = default;
 };

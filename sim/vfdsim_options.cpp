@@ -49,6 +49,10 @@ Faults (may be repeated):
   --fault go-ahead-stops=N
                          the boot loader sends no go-ahead byte after the first N
   --fault vanish=N       after N go-ahead bytes the display answers nothing any more
+Window:
+  --window               draw the display in a window as a person would see it: its two
+                         lines of characters (or the logo of a graphic display), following
+                         every change at once; closing the window ends vfdsim
 Ending:
   --stdin-eof            also end when standard input reaches end-of-file (for a parent
                          process that holds a pipe to vfdsim)
@@ -227,6 +231,8 @@ bool ParseVfdsimOptions(const std::vector<std::string>& args, VfdsimOptions& opt
       options.edits.push_back([](DisplayState& s) { s.bootMode = true; });
     } else if (name == "--stdin-eof") {
       options.stdinEof = true;
+    } else if (name == "--window") {
+      options.window = true;
     } else {
       std::string value;
       const size_t eq = name.find('=');
