@@ -6,6 +6,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/debug_trace.h"
+#include "platform/hex_digit.h"
 #include "platform/small_file.h"
 #include "platform/text_lines.h"
 
@@ -42,13 +43,6 @@ std::vector<std::string_view> LineFields(std::string_view line) {
   return fields;
 }
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // An integer: an optional sign, then decimal digits, or hexadecimal digits after 0x, 0X, x,
 // X or $. Values beyond 32 bits are refused rather than wrapped.
 std::optional<long long> FieldValue(std::string_view text) {
@@ -68,7 +62,7 @@ std::optional<long long> FieldValue(std::string_view text) {
   if (text.empty()) return std::nullopt;
   long long value = 0;
   for (const char c : text) {
-    const int digit = DigitValue(c);
+    const int digit = HexDigitValue(c);
     if (digit < 0 || digit >= base) return std::nullopt;
     value = value * base + digit;
     if (value > 0xFFFFFFFFLL) return std::nullopt;

@@ -38,6 +38,7 @@ enum class Effect {
   kCleared,               // a clear frame blanked the screen
   kDemoRan,               // the demonstration ran
   kEnteredBootLoader,     // the boot loader took over (115200 8N1)
+  kFontCellStored,        // a define or disable frame changed a user-defined character
 };
 
 // Wrong behaviours to test the program's handling of a faulty display.
@@ -47,6 +48,7 @@ struct Faults {
   bool shortDefaults = false;  // defaults answer of 3 bytes
   bool shortMessage = false;   // message answer cut to 12 bytes
   bool ignoreCommandType = false;  // takes the command-type frame off the line, keeps its type
+  FontFaults font = {};
 };
 
 struct FeedResult {

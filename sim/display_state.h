@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/font_memory.h"
+
 namespace vfd::sim {
 
 inline constexpr size_t kMessageBytes = 20;
@@ -66,7 +68,8 @@ struct DisplayState {
   // Activity, for tests to observe; not kept in the state file.
   uint32_t demoRuns = 0;
   uint32_t clears = 0;
-  // Font table, logo and flash join here when the display learns those frames.
+  FontMemory font;  // the user-defined characters
+  // Logo and flash join here when the display learns those frames.
 
   bool operator==(const DisplayState&) const = default;
 };

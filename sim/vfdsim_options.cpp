@@ -38,6 +38,16 @@ Faults (may be repeated):
   --fault short-message  message answer of 12 bytes
   --fault ignore-command-type
                          take the command-type frame but keep the command type
+  --fault font-nak=CODE  answer the define/disable frame of CODE (0x20..0xFF) with 0x15
+  --fault font-no-ack=CODE
+                         answer the define/disable frame of CODE with nothing
+  --fault font-early-end=CODE
+                         end the glyph stream after CODE's record with 0xFF's record
+  --fault font-low-record
+                         slip a record of code 0x1F into the glyph stream
+  --fault font-short-flags
+                         answer the read-flags request with 31 of its 32 bytes
+  --fault font-no-flags  answer the read-flags request with nothing
 Ending:
   --stdin-eof            also end when standard input reaches end-of-file (for a parent
                          process that holds a pipe to vfdsim)
@@ -78,6 +88,26 @@ std::optional<char> ParityCodeOfLetter(const std::string& text) {
   if (text == "o" || text == "O") return kParityOdd;
   return std::nullopt;
 }
+
+// The code of a font fault "name=CODE", CODE 0x20..0xFF in decimal or 0x-hex.
+std::optional<int> FontFaultCode(const std::string& value, const std::string& name) {
+  const std::string prefix = name + "=";
+  if (!value.starts_with(prefix)) return std::nullopt;
+  std::string digits = value.substr(prefix.size());
+  int base = 10;
+  if (digits.starts_with("0x") || digits.starts_with("0X")) {
+    base = 16;
+    digits.erase(0, 2);
+  }
+  int code = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, base);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
+      code < kFontFirstCode || code > 0xFF)
+    return std::nullopt;
+  return code;
+}
+
+constexpr int kShortFlagsBytes = static_cast<int>(kFlagsBitmapBytes) - 1;
 
 // Applies one option with a value; false with `error` set when the value is wrong.
 bool TakeValueOption(const std::string& name, const std::string& value, VfdsimOptions& o,
@@ -162,7 +192,15 @@ bool TakeValueOption(const std::string& name, const std::string& value, VfdsimOp
     else if (value == "short-defaults") o.faults.shortDefaults = true;
     else if (value == "short-message") o.faults.shortMessage = true;
     else if (value == "ignore-command-type") o.faults.ignoreCommandType = true;
-    else return bad("silent, no-pn, short-defaults, short-message or ignore-command-type");
+    else if (value == "font-low-record") o.faults.font.lowRecord = true;
+    else if (value == "font-short-flags") o.faults.font.flagsBytes = kShortFlagsBytes;
+    else if (value == "font-no-flags") o.faults.font.flagsBytes = 0;
+    else if (auto nak = FontFaultCode(value, "font-nak")) o.faults.font.nakCode = *nak;
+    else if (auto silent = FontFaultCode(value, "font-no-ack")) o.faults.font.noAckCode = *silent;
+    else if (auto end = FontFaultCode(value, "font-early-end")) o.faults.font.earlyEndAfter = *end;
+    else return bad("silent, no-pn, short-defaults, short-message, ignore-command-type, "
+                    "font-nak=CODE, font-no-ack=CODE, font-early-end=CODE, font-low-record, "
+                    "font-short-flags or font-no-flags (CODE 0x20..0xFF)");
     return true;
   }
   error = "vfdsim: " + name + " is not handled";  // kValueOptions and this function disagree
