@@ -1,6 +1,5 @@
 #include "font/working_copy.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,26 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "font/font_file.h"
+#include "tests/font/cache_home.h"
 #include "tests/ui_model/temp_folder.h"
 
 namespace vfd {
 namespace {
 
-// Points the user's cache folder at a test folder for one test.
-class CacheHome {
- public:
-  explicit CacheHome(const std::string& path) {
-    if (const char* old = std::getenv("XDG_CACHE_HOME")) old_ = old;
-    setenv("XDG_CACHE_HOME", path.c_str(), 1);
-  }
-  ~CacheHome() {
-    if (old_) setenv("XDG_CACHE_HOME", old_->c_str(), 1);
-    else unsetenv("XDG_CACHE_HOME");
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using test::CacheHome;
 
 TEST(FontWorkingCopy, LivesInTheUsersWorkFolderAndRoundTrips) {
   test::TempFolder folder;
