@@ -6,11 +6,14 @@
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
+#include "ui/font_grid.h"
+#include "ui/glyph_editor.h"
 
 namespace vfd {
 
 void TForm1::FuncControl(int code) {
   QApplication::processEvents();
+  fontGrid_->HideSelection();
   switch (code) {
     case kFuncAutoScan:
       AutoScanFunction();
@@ -20,12 +23,28 @@ void TForm1::FuncControl(int code) {
       break;
     case kFuncDisconnect:
       DisconnectFunction();
+      fontGrid_->EarseTable();  // a disconnect clears the font table and the grid
       break;
     case kFuncSetToDevice:
       SetToDeviceFunction();
       break;
     case kFuncGetFromDevice:
       GetFromDeviceFunction();
+      break;
+    case kFuncFontGet:
+      FontGetFunction();
+      break;
+    case kFuncFontSet:
+      FontSetFunction();
+      break;
+    case kFuncFontExport:
+      FontExportFunction();
+      break;
+    case kFuncFontImport:
+      FontImportFunction();
+      break;
+    case kFuncFontErase:
+      FontEraseFunction();
       break;
     case kFuncExportSettings:
     case kFuncCheckExport:
@@ -46,13 +65,14 @@ void TForm1::FuncControl(int code) {
       busy = false;
       break;
     default:
-      break;  // the font and firmware functions, and codes above 17
+      break;  // the firmware functions, and codes above 17
   }
 }
 
 int TForm1::ErrControl(int code) { return ErrControl(code, std::string()); }
 
 int TForm1::ErrControl(int code, const std::string& detail) {
+  if (editor_ != nullptr) editor_->hide();
   if (progress_ != nullptr) progress_->hide();
   if (code == NOT_CONNECT) ShowLinkIndicator(false);
   const CatalogueEntry& entry = catalogue_.Entry(code);
@@ -68,6 +88,11 @@ std::optional<std::string> TForm1::AskFile(bool save, const QString& filter, con
   if (!chosen) return std::nullopt;
   QDir::setCurrent(remembered);
   return QFile::encodeName(*chosen).toStdString();
+}
+
+std::optional<std::string> TForm1::ImportFile(const QString& filter) {
+  if (automationMode) return commandFileName;
+  return AskFile(false, filter, QString());
 }
 
 }  // namespace vfd

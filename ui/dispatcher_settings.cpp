@@ -50,14 +50,10 @@ void TForm1::ExportSettingsFunction() {
 // A malformed file is reported with the catalogue's text and, on a second line, what was
 // wrong with it (file, line and why).
 void TForm1::ImportSettingsFunction() {
-  std::string file = commandFileName;
-  if (!automationMode) {
-    const auto chosen = AskFile(false, kCfgFilter, QString());
-    if (!chosen) return;
-    file = *chosen;
-  }
+  const auto file = ImportFile(kCfgFilter);
+  if (!file) return;
   std::string why;
-  const ResultCode r = ImportSettings(file, deviceConfig, &why);
+  const ResultCode r = ImportSettings(*file, deviceConfig, &why);
   SetupUIwithDevCfg();
   if (r != SUCCESS || !automationMode) ErrControl(r, why);
 }

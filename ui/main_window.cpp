@@ -14,6 +14,8 @@
 #include "ui/config_page.h"
 #include "ui/model/init_lists.h"
 #include "ui/progress_window.h"
+#include "ui/font_grid.h"
+#include "ui/glyph_editor.h"
 
 namespace vfd {
 
@@ -71,6 +73,11 @@ void TForm1::AttachProgressWindow(TForm4& progress) {
   deviceLink.progress = &progress;
 }
 
+void TForm1::AttachGlyphEditor(TForm2& editor) {
+  editor_ = &editor;
+  fontGrid_->AttachEditor(editor);
+}
+
 void TForm1::FormCreate() {
   automationMode = false;
   scanEvent.Reset();
@@ -84,6 +91,7 @@ void TForm1::FormCreate() {
   Label37->clear();
 
   deviceConfig = DeviceConfig{};
+  fontTable = FontTable{};
   FillPortList();
   activeLink = kInvalidLink;
 
@@ -92,6 +100,8 @@ void TForm1::FormCreate() {
   SetTabShown(TabSheet4, false);
   configPage_->FillLists();
   MenuControl(kMenuIndexPage);
+  fontGrid_->DrawInitTable();
+  OfferFontWorkingCopy();
 }
 
 void TForm1::ApplyInitLists(const InitLists& lists) {

@@ -14,7 +14,9 @@
 #include "device/device_config.h"
 #include "device/device_link.h"
 #include "device/link_events.h"
+#include "device/result_code.h"
 #include "device/serial_port.h"
+#include "font/font_table.h"
 #include "platform/link_port.h"
 #include "platform/sleeper.h"
 #include "ui/manual_reset_event.h"
@@ -33,6 +35,8 @@ namespace vfd {
 
 class ConfigPage;
 class Dialogs;
+class FontGrid;
+class TForm2;
 class TForm4;
 struct InitLists;
 
@@ -83,6 +87,8 @@ class TForm1 final : public QWidget, public CommandTypeSink {
 
   // The progress window created after this one (start-up order); shown by scans.
   void AttachProgressWindow(TForm4& progress);
+  // The glyph editor, created after this window and before the progress window.
+  void AttachGlyphEditor(TForm2& editor);
 
   // --- dispatcher ---
   void FuncControl(int code);
@@ -121,6 +127,7 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   int messageCodePage = 0;     // platform code page of the power-up message; 0 = default
   ManualResetEvent scanEvent;  // reset when connect starts, set when it ends
   DeviceConfig deviceConfig{};
+  FontTable fontTable{};  // the user-defined characters being edited
   DeviceLink deviceLink;
   SerialPort serialPort;
 
@@ -134,6 +141,9 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   const SkinPair& ButtonPair(int code) const { return buttons_.at(code); }
   const SkinPair& MenuPair(int index) const { return menu_.at(index); }
   const MessageCatalogue& Catalogue() const { return catalogue_; }
+  FontGrid& Grid() const { return *fontGrid_; }
+  // The result of the last font import (code 10): /f writes only a file that loaded.
+  ResultCode LastFontImport() const { return lastFontImport_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -177,6 +187,14 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   void ImportSettingsFunction();
   void DemoFunction();
   void SetDefaultFunction();
+  // The font functions (dispatcher_font.cpp).
+  bool FontGuardsPass();
+  void FontGetFunction();
+  void FontSetFunction();
+  void FontExportFunction();
+  void FontImportFunction();
+  void FontEraseFunction();
+  void OfferFontWorkingCopy();
   void TakeMessage();
   void CloseActiveLink();
   void SyncDroppedLink();
@@ -185,6 +203,8 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   // The file dialog procedure: starts in the program's folder, restores the current
   // directory; nothing when the user cancelled.
   std::optional<std::string> AskFile(bool save, const QString& filter, const QString& ext);
+  // The file of an import: the command line's in automation mode, else the user's choice.
+  std::optional<std::string> ImportFile(const QString& filter);
 
   // The LCM hand-over of the Firmware Update tab (lcm_handover.cpp).
   void HandOverToLcmWriter();
@@ -232,6 +252,9 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   QWidget* TabSheet3 = nullptr;  // Firmware Update
   QWidget* TabSheet4 = nullptr;  // LOGO Setting
   ConfigPage* configPage_ = nullptr;
+  FontGrid* fontGrid_ = nullptr;
+  TForm2* editor_ = nullptr;
+  ResultCode lastFontImport_ = SUCCESS;
   QLineEdit* Edit2 = nullptr;
   QLabel* Label33 = nullptr;
   QLabel* Label34 = nullptr;
