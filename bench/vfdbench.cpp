@@ -26,6 +26,7 @@
 
 #include "device/device_config.h"
 #include "device/device_link.h"
+#include "device/pauses.h"
 #include "device/scan.h"
 #include "device/settings_exchange.h"
 #include "font/font_table.h"
@@ -42,18 +43,20 @@ constexpr int kDefaultRuns = 3;
 constexpr int kLatencyMs = 5;
 constexpr double kTargetRatio = 1.05;
 
-// What the protocol prescribes (the values the exchanges use).
-constexpr double kBootProbeWaitMs = 150;
-constexpr double kProbeAnswerWaitMs = 200;
-constexpr double kReadStepSleepMs = 100;
-constexpr double kWriteStepSleepMs = 200;
+// What the protocol prescribes: the pauses the exchanges keep.
+constexpr double kBootProbeWaitMs = vfd::kPauses.bootProbeMs;
+constexpr double kProbeAnswerWaitMs = vfd::kPauses.identityMs;
+constexpr double kReadStepSleepMs = vfd::kPauses.readStepMs;
+constexpr double kWriteStepSleepMs = vfd::kPauses.writeStepMs;
 constexpr int kReadSteps = 5;           // variant, settings, message, defaults, clear
 constexpr int kWriteSleeps = 9;         // one before the first frame, one after each of eight
 constexpr int kSilentProbeAttempts = 18;  // 4800, 9600, 19200 x 3 parities x 2 data bits
-// Probing time-outs 3, 3, 2: a silent read of n bytes ends after 3 x n + 2 ms; an answer
-// shorter than asked ends 3 ms after its last byte.
-constexpr double kProbeIntervalMs = 3;
-constexpr double ProbeSilentReadMs(int n) { return 3.0 * n + 2.0; }
+// Probing time-outs: a silent read of n bytes ends after multiplier x n + constant; an answer
+// shorter than asked ends one interval after its last byte.
+constexpr double kProbeIntervalMs = vfd::kProbeTimeouts.readIntervalMs;
+constexpr double ProbeSilentReadMs(int n) {
+  return double(vfd::kProbeTimeouts.readMultiplierMs) * n + vfd::kProbeTimeouts.readConstantMs;
+}
 constexpr int kIdentityReplyBytes = 20;
 constexpr int kBitsPerCharacter = 10;
 constexpr double kBaud = 38400;
@@ -155,14 +158,14 @@ int main(int argc, char** argv) {
   // Font: every frame's pause and acknowledgement pause (the frame, the display's latency and
   // its one-byte answer all fit in the pause); the read's request, record and flags pauses
   // (the 1344-byte stream arrives faster than the records are taken).
-  constexpr vfd::FontPauses fp = vfd::kFontPauses;
+  constexpr vfd::PauseTable p = vfd::kPauses;
   constexpr int kDefineFrameBytes = 10;
   const double fontWriteFloor =
-      vfd::kFontCells * (fp.frameMs + fp.ackMs +
-                         AnswerBeyondSleepMs(kDefineFrameBytes + 1, fp.frameMs));
+      vfd::kFontCells * (p.fontFrameMs + p.fontAckMs +
+                         AnswerBeyondSleepMs(kDefineFrameBytes + 1, p.fontFrameMs));
   const double fontReadFloor =
-      fp.requestMs + vfd::kFontCells * fp.recordMs + fp.requestMs +
-      AnswerBeyondSleepMs(32, fp.requestMs) + fp.recordMs;
+      p.fontRequestMs + vfd::kFontCells * p.fontRecordMs + p.fontRequestMs +
+      AnswerBeyondSleepMs(32, p.fontRequestMs) + p.fontRecordMs;
   vfd::FontTable font;
   for (size_t i = 0; i < font.cells.size(); ++i) font.cells[i].glyph[0] = static_cast<uint8_t>(i);
 
@@ -175,17 +178,13 @@ int main(int argc, char** argv) {
   };
   for (int run = 0; run < runs && ok; ++run) {
     rows[0].samples.push_back(Measure(
-        [&] {
-          link.linkHandle = vfd::ProbePort(link, display.PortName());
-          return link.linkHandle != vfd::kInvalidLink;
-        },
+        [&] { return vfd::ProbePort(link, display.PortName()).Ok(); },
         &ok));
     rows[1].samples.push_back(
         Measure([&] { return vfd::ReadSettings(link, config) == vfd::SUCCESS; }, &ok));
     rows[2].samples.push_back(Measure(
         [&] {
-          return vfd::WriteSettings(link, config) == vfd::SUCCESS &&
-                 link.linkHandle != vfd::kInvalidLink;
+          return vfd::WriteSettings(link, config) == vfd::SUCCESS && link.IsOpen();
         },
         &ok));
     rows[3].samples.push_back(
@@ -196,7 +195,7 @@ int main(int argc, char** argv) {
           return vfd::ReadFontFromDevice(link, read) == vfd::SUCCESS && read == font;
         },
         &ok));
-    if (link.linkHandle != vfd::kInvalidLink) vfd::Disconnect(link, link.linkHandle);
+    link.Close();
   }
   if (!ok) {
     std::fprintf(stderr, "vfdbench: an exchange with the simulated display failed\n");

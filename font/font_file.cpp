@@ -7,8 +7,8 @@
 #include "platform/atomic_file.h"
 #include "platform/debug_trace.h"
 #include "platform/hex_digit.h"
-#include "platform/small_file.h"
 #include "platform/text_lines.h"
+#include "platform/whole_file.h"
 
 namespace vfd {
 namespace {
@@ -163,21 +163,21 @@ ResultCode SaveFontFile(const std::string& path, const FontTable& table, std::st
 }
 
 ResultCode LoadFontFile(const std::string& path, FontTable& table, std::string* why) {
-  std::string bytes;
-  std::string problem;
-  switch (ReadSmallFile(path, kMaxFontFileBytes, bytes, &problem)) {
-    case SmallFileError::kNone:
+  const WholeFile file = ReadWholeFile(path, kMaxFontFileBytes);
+  switch (file.error) {
+    case WholeFileError::kNone:
       break;
-    case SmallFileError::kMissing:
-      SetWhy(why, problem);
+    case WholeFileError::kMissing:
+      SetWhy(why, file.why);
       return FILE_NOT_EXIST;
-    case SmallFileError::kNotRegular:
-    case SmallFileError::kTooLarge:
-    case SmallFileError::kUnreadable:
-      SetWhy(why, problem + "; choose a .luf font file");
+    case WholeFileError::kNotRegular:
+    case WholeFileError::kTooLarge:
+    case WholeFileError::kUnreadable:
+      SetWhy(why, file.why + "; choose a .luf font file");
       return FILE_READ_ERROR;
   }
-  const ResultCode r = ParseFontFile(bytes, table, &problem);
+  std::string problem;
+  const ResultCode r = ParseFontFile(file.bytes, table, &problem);
   if (r != SUCCESS) {
     const std::string text = path + ": " + problem + "; the font table was not changed";
     DebugTrace("%s", text.c_str());

@@ -1,12 +1,12 @@
 #include "font/font_transfer.h"
 
 #include <array>
+#include <cstdio>
 #include <span>
 #include <string>
-#include <vector>
 
+#include "device/exchange.h"
 #include "device/frame_builder.h"
-#include "device/link_io.h"
 #include "platform/debug_trace.h"
 
 namespace vfd {
@@ -42,58 +42,53 @@ void Report(DeviceLink& link, int percent, const char* text) {
 
 int StepPercent(int step) { return kProgressScale * step / kProgressSteps; }
 
-size_t ReadAnswer(DeviceLink& link, std::span<uint8_t> answer) {
-  return link.port.Read(link.linkHandle, answer.data(), answer.size());
+std::string Hex(uint8_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", value);
+  return text;
 }
 
-// A record read in pieces is completed from what follows, so that its rest can never start
-// the next record; bytes that never come stay zero.
-size_t ReadRecord(DeviceLink& link, Record& record) {
-  record.fill(0);
-  size_t count = ReadAnswer(link, record);
-  if (count > 0 && count < record.size())
-    count += ReadAnswer(link, std::span(record).subspan(count));
-  return count;
+// A record read in pieces is completed from what follows within the answer wait, so that
+// its rest can never start the next record; bytes that never come stay zero.
+void CompleteRecord(DeviceLink& link, Record& record, Answer& read) {
+  if (read.state != AnswerState::kPartial) return;
+  const Answer rest =
+      ReadMore(link, std::span(record).subspan(read.count), kAnswerWaitMs);
+  read.count += rest.count;
 }
 
 // The 32-byte flags answer into the disabled bytes of codes 0x20..0xFF.
 void StoreFlags(const std::array<uint8_t, kFlagsBytes>& flags, FontTable& table) {
   for (int code = kFirstFontCode; code <= 0xFF; ++code) {
-    const bool userGlyph =
-        flags[static_cast<size_t>(code / kBitsPerByte)] & (1u << (code % kBitsPerByte));
+    const bool userGlyph = flags[static_cast<size_t>(code / kBitsPerByte)] &
+                           (1u << (code % kBitsPerByte));
     table.OfCode(static_cast<uint8_t>(code)).disabled = userGlyph ? 0 : 1;
   }
 }
 
 std::vector<uint8_t> CellFrame(uint8_t code, const FontCell& cell) {
   if (cell.disabled) return BuildFrame(kCmdDisableCharacter, code);  // 02 FD 55 00 <code>
-  std::array<uint8_t, 1 + kGlyphBytes> data{code};  // 02 FD 55 02 <code> <g0..g4>
+  std::array<uint8_t, 1 + kGlyphBytes> data{code};                   // 02 FD 55 02 <code> <g0..g4>
   std::copy(cell.glyph.begin(), cell.glyph.end(), data.begin() + 1);
   return BuildFrame(kCmdDefineCharacter, data);
 }
 
-// A request whose answer is read next: what was pending before it answers no request of ours.
-bool Request(DeviceLink& link, CmdIndex which, int pauseMs) {
-  link.port.Purge(link.linkHandle, kPurgeReceive);
-  const bool sent = SendFrame(link, BuildFrame(which));
-  link.sleeper.SleepMs(pauseMs);
-  return sent;
-}
-
 }  // namespace
 
-ResultCode ReadFontFromDevice(DeviceLink& link, FontTable& table) {
-  if (link.linkHandle == kInvalidLink) return NOT_CONNECT;
-  if (!Request(link, kCmdReadGlyphs, kFontPauses.requestMs)) return DATA_NOT_READ;
+Outcome ReadFontFromDevice(DeviceLink& link, FontTable& table) {
+  if (!link.Available()) return NOT_CONNECT;
+
+  Record record{};
+  // The request and the first record; what was pending before it answers no request of ours.
+  Answer read = Ask(link, BuildFrame(kCmdReadGlyphs), kPauses.fontRequestMs, record, kLineTimeouts);
+  if (!read.Sent()) return {DATA_NOT_READ, "the read request could not be sent"};
   int stored = 0;
   for (int records = 1;; ++records) {
-    Record record;
-    const size_t count = ReadRecord(link, record);
-    link.sleeper.SleepMs(kFontPauses.recordMs);
-    if (count == 0) {
-      DebugTrace("Font read: the display stopped after %d of 224 characters", stored);
-      return DATA_NOT_READ;
-    }
+    CompleteRecord(link, record, read);
+    link.sleeper.SleepMs(kPauses.fontRecordMs);
+    if (read.count == 0)
+      return {DATA_NOT_READ, "the display stopped sending after " + std::to_string(stored) +
+                                 " of 224 characters"};
     const uint8_t code = record[kRecordCodeByte];
     if (code >= kFirstFontCode) {  // a record below 0x20 carries no user glyph: skipped
       std::copy_n(record.begin() + kRecordGlyphByte, kGlyphBytes, table.OfCode(code).glyph.begin());
@@ -101,40 +96,42 @@ ResultCode ReadFontFromDevice(DeviceLink& link, FontTable& table) {
       Report(link, StepPercent(stored), kReadingText);
       if (code == kLastRecordCode) break;
     }
-    if (records == kMaxGlyphRecords) {
-      DebugTrace("Font read: %d records without an end", records);
-      return DATA_NOT_READ;
-    }
+    if (records == kMaxGlyphRecords)
+      return {DATA_NOT_READ, "the display sent " + std::to_string(records) +
+                                 " records without ending its stream"};
+    record.fill(0);
+    read = ReadMore(link, record, kLineTimeouts);
   }
   Report(link, kProgressDone, kRefreshText);
 
   std::array<uint8_t, kFlagsBytes> flags{};
-  Request(link, kCmdReadFlags, kFontPauses.requestMs);
-  const size_t count = ReadAnswer(link, flags);
-  link.sleeper.SleepMs(kFontPauses.recordMs);
-  if (count == flags.size())
+  const Answer flagsRead =
+      Ask(link, BuildFrame(kCmdReadFlags), kPauses.fontRequestMs, flags, kAnswerWaitMs);
+  link.sleeper.SleepMs(kPauses.fontRecordMs);
+  if (flagsRead.Complete())
     StoreFlags(flags, table);
   else
-    DebugTrace("Font flags: %zu of %zu bytes; every character stays enabled", count, kFlagsBytes);
+    DebugTrace("Font flags: %zu of %zu bytes; every character stays enabled", flagsRead.count,
+               kFlagsBytes);
   return SUCCESS;
 }
 
-ResultCode WriteFontToDevice(DeviceLink& link, const FontTable& table) {
-  if (link.linkHandle == kInvalidLink) return NOT_CONNECT;
+Outcome WriteFontToDevice(DeviceLink& link, const FontTable& table) {
+  if (!link.Available()) return NOT_CONNECT;
   for (int row = 0; row < kFontRows; ++row) {
     for (int column = 0; column < kFontColumns; ++column) {
       const uint8_t code = FontCode(row, column);
-      link.port.Purge(link.linkHandle, kPurgeReceive);
-      SendFrame(link, CellFrame(code, table.At(row, column)));
-      link.sleeper.SleepMs(kFontPauses.frameMs);
       std::array<uint8_t, 1> ack{};
-      const size_t count = ReadAnswer(link, ack);
-      link.sleeper.SleepMs(kFontPauses.ackMs);
-      if (count == 0 || ack[0] != kCellAck) {
-        DebugTrace("Font write: character 0x%02X %s", code,
-                   count == 0 ? "was not acknowledged" : "was refused");
-        return DATA_NOT_WRITE;
-      }
+      const Answer answer = Ask(link, CellFrame(code, table.At(row, column)),
+                                kPauses.fontFrameMs, ack, kAnswerWaitMs);
+      link.sleeper.SleepMs(kPauses.fontAckMs);
+      if (!answer.Sent())
+        return {DATA_NOT_WRITE, "character " + Hex(code) + " could not be sent"};
+      if (!answer.Complete())
+        return {DATA_NOT_WRITE, "the display did not acknowledge character " + Hex(code)};
+      if (ack[0] != kCellAck)
+        return {DATA_NOT_WRITE, "the display refused character " + Hex(code) + " (answer " +
+                                    Hex(ack[0]) + ")"};
       Report(link, StepPercent(row * kFontColumns + column), kWritingText);
     }
   }

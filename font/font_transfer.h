@@ -1,5 +1,5 @@
-// Moving the whole font table between the program and the display. Both run on the caller's
-// thread, paced by the display's fixed pauses (kFontPauses), and
+// Moving the whole font table between the program and the display, over the one exchange
+// helper. Both run on the caller's thread, paced by the display's fixed pauses (kPauses), and
 // report progress through link.progress (a percentage and "Reading...", "Refresh...",
 // "Writing...", "Done"), which lets the window process its pending messages.
 //
@@ -11,32 +11,22 @@
 #pragma once
 
 #include "device/device_link.h"
-#include "device/result_code.h"
+#include "device/outcome.h"
 #include "font/font_table.h"
 
 namespace vfd {
 
-// The display's pauses: after a read request or a cell frame, after each glyph record and the
-// flags answer, after each acknowledgement. Kept exactly: they are the display's minimum.
-struct FontPauses {
-  int requestMs = 100;
-  int recordMs = 50;
-  int frameMs = 100;
-  int ackMs = 10;
-};
-inline constexpr FontPauses kFontPauses{};
-
 // Display to table. The caller clears the table first. Records are stored by the code they
 // carry; records below 0x20 are skipped; 0xFF's record ends the glyph phase wherever it
 // comes. A flags answer that is not 32 bytes leaves every flag as it was (SUCCESS).
-// NOT_CONNECT without a link (nothing sent); DATA_NOT_READ when a record read brings
-// nothing, or the display never ends its stream: the cells received so far keep their new
-// glyphs and no flag changes.
-ResultCode ReadFontFromDevice(DeviceLink& link, FontTable& table);
+// NOT_CONNECT without a link (nothing sent); DATA_NOT_READ, with the reason, when a record
+// read brings nothing or the display never ends its stream: the cells received so far keep
+// their new glyphs and no flag changes.
+Outcome ReadFontFromDevice(DeviceLink& link, FontTable& table);
 
 // Table to display, code by code; the table is not changed. NOT_CONNECT without a link
-// (nothing sent); DATA_NOT_WRITE when an acknowledgement is missing or is not 0x55: the write
-// stops there, and the display keeps the cells before that one.
-ResultCode WriteFontToDevice(DeviceLink& link, const FontTable& table);
+// (nothing sent); DATA_NOT_WRITE, naming the character, when an acknowledgement is missing or
+// is not 0x55: the write stops there, and the display keeps the cells before that one.
+Outcome WriteFontToDevice(DeviceLink& link, const FontTable& table);
 
 }  // namespace vfd

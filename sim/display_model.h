@@ -41,6 +41,9 @@ enum class Effect {
   kFontCellStored,        // a define or disable frame changed a user-defined character
 };
 
+// The pause between the halves of an answer under the split-answers fault.
+inline constexpr int kSplitAnswerGapMs = 150;
+
 // Wrong behaviours to test the program's handling of a faulty display.
 struct Faults {
   bool silent = false;         // answers nothing at all
@@ -48,6 +51,7 @@ struct Faults {
   bool shortDefaults = false;  // defaults answer of 3 bytes
   bool shortMessage = false;   // message answer cut to 12 bytes
   bool ignoreCommandType = false;  // takes the command-type frame off the line, keeps its type
+  bool splitAnswers = false;  // every answer in two halves, kSplitAnswerGapMs apart (the wire)
   FontFaults font = {};
 };
 

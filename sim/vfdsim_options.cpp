@@ -38,6 +38,7 @@ Faults (may be repeated):
   --fault short-message  message answer of 12 bytes
   --fault ignore-command-type
                          take the command-type frame but keep the command type
+  --fault split-answers  every answer in two halves, 150 ms apart
   --fault font-nak=CODE  answer the define/disable frame of CODE (0x20..0xFF) with 0x15
   --fault font-no-ack=CODE
                          answer the define/disable frame of CODE with nothing
@@ -192,13 +193,14 @@ bool TakeValueOption(const std::string& name, const std::string& value, VfdsimOp
     else if (value == "short-defaults") o.faults.shortDefaults = true;
     else if (value == "short-message") o.faults.shortMessage = true;
     else if (value == "ignore-command-type") o.faults.ignoreCommandType = true;
+    else if (value == "split-answers") o.faults.splitAnswers = true;
     else if (value == "font-low-record") o.faults.font.lowRecord = true;
     else if (value == "font-short-flags") o.faults.font.flagsBytes = kShortFlagsBytes;
     else if (value == "font-no-flags") o.faults.font.flagsBytes = 0;
     else if (auto nak = FontFaultCode(value, "font-nak")) o.faults.font.nakCode = *nak;
     else if (auto silent = FontFaultCode(value, "font-no-ack")) o.faults.font.noAckCode = *silent;
     else if (auto end = FontFaultCode(value, "font-early-end")) o.faults.font.earlyEndAfter = *end;
-    else return bad("silent, no-pn, short-defaults, short-message, ignore-command-type, "
+    else return bad("silent, no-pn, short-defaults, short-message, ignore-command-type, split-answers, "
                     "font-nak=CODE, font-no-ack=CODE, font-early-end=CODE, font-low-record, "
                     "font-short-flags or font-no-flags (CODE 0x20..0xFF)");
     return true;

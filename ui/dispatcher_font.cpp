@@ -1,30 +1,27 @@
-// The font functions of the dispatcher: get from device (7), set to device (8), export (9),
+// The font family of the dispatcher: get from device (7), set to device (8), export (9),
 // import (10), erase all (11), and the offer of the working copy at start-up.
 #include "device/settings_exchange.h"
 #include "font/font_file.h"
 #include "font/font_transfer.h"
 #include "font/working_copy.h"
-#include "ui/dialogs.h"
-#include "ui/font_grid.h"
-#include "ui/main_window.h"
-#include "ui/progress_window.h"
+#include "ui/dispatcher_families.h"
+#include "ui/model/message_buttons.h"
 
 namespace vfd {
-
 namespace {
-const QString kLufFilter = QStringLiteral("luf files (*.luf)|*.luf");
-const QString kLufExtension = QStringLiteral("luf");
+
+constexpr char kLufFilter[] = "luf files (*.luf)|*.luf";
+constexpr char kLufExtension[] = "luf";
 constexpr char kSevenDataBits = '7';
-}  // namespace
 
 // Codes 7 and 8 need a display, and one that takes 8-bit glyph bytes.
-bool TForm1::FontGuardsPass() {
-  if (activeLink == kInvalidLink) {
-    ErrControl(NOT_CONNECT);
+bool FontGuardsPass(Dispatcher& d) {
+  if (!d.Linked()) {
+    d.ErrControl(NOT_CONNECT);
     return false;
   }
-  if (deviceConfig.dataBitsCode == kSevenDataBits) {
-    ErrControl(BIT_7);
+  if (d.deviceConfig.dataBitsCode == kSevenDataBits) {
+    d.ErrControl(BIT_7);
     return false;
   }
   return true;
@@ -32,77 +29,81 @@ bool TForm1::FontGuardsPass() {
 
 // The grid shows the table whatever the read brought: a failed read keeps the cells that
 // arrived, and a later write must not send characters the user cannot see.
-void TForm1::FontGetFunction() {
-  if (!FontGuardsPass()) return;
-  fontGrid_->EarseTable();
-  if (progress_ != nullptr) progress_->show();
-  const ResultCode r = ReadFontFromDevice(deviceLink, fontTable);
-  fontGrid_->DrawFontTable();
-  if (r != SUCCESS) ErrControl(r);
-  if (progress_ != nullptr) progress_->hide();
+void FontGetFunction(Dispatcher& d) {
+  if (!FontGuardsPass(d)) return;
+  d.view().EraseFontGrid();
+  d.view().ShowProgressWindow(true);
+  const Outcome r = ReadFontFromDevice(d.deviceLink, d.fontTable);
+  d.view().DrawFontGrid();
+  if (!r.Ok()) d.ErrControl(r);
+  d.view().ShowProgressWindow(false);
 }
 
 // Interactive: after the question, the settings go first and are read back in any case.
-void TForm1::FontSetFunction() {
-  if (!FontGuardsPass()) return;
-  if (!automationMode && ErrControl(CONFIRM_UPDATE_FONT) != kAnswerOk) return;
-  if (progress_ != nullptr) progress_->show();
-  ResultCode r = SUCCESS;
-  if (!automationMode) {
-    r = WriteSettings(deviceLink, deviceConfig);
-    SyncDroppedLink();
-  }
-  if (r == SUCCESS) r = WriteFontToDevice(deviceLink, fontTable);
-  if (r != SUCCESS)
-    ErrControl(r);
+void FontSetFunction(Dispatcher& d) {
+  if (!FontGuardsPass(d)) return;
+  if (!d.automationMode && d.ErrControl(CONFIRM_UPDATE_FONT) != kAnswerOk) return;
+  d.view().ShowProgressWindow(true);
+  Outcome r;
+  if (!d.automationMode) r = WriteSettings(d.deviceLink, d.deviceConfig);
+  if (r.Ok()) r = WriteFontToDevice(d.deviceLink, d.fontTable);
+  if (!r.Ok())
+    d.ErrControl(r);
   else
     RemoveFontWorkingCopy();  // the display holds the table now
-  if (!automationMode) {
-    ReadSettings(deviceLink, deviceConfig);  // its outcome is not reported
-    SyncDroppedLink();
-  }
-  if (progress_ != nullptr) progress_->hide();
+  if (!d.automationMode) ReadSettings(d.deviceLink, d.deviceConfig);  // not reported
+  if (!d.Linked()) d.view().ShowLinkStatus(false, d.currentPort);  // the line was lost
+  d.view().ShowProgressWindow(false);
 }
 
-void TForm1::FontExportFunction() {
-  const auto file = AskFile(true, kLufFilter, kLufExtension);
+void FontExportFunction(Dispatcher& d) {
+  const auto file = d.view().AskFile(true, kLufFilter, kLufExtension);
   if (!file) return;
   std::string why;
-  const ResultCode r = SaveFontFile(*file, fontTable, &why);
+  const ResultCode r = SaveFontFile(*file, d.fontTable, &why);
   if (r != SUCCESS)
-    ErrControl(r, why);
+    d.ErrControl(r, why);
   else
     RemoveFontWorkingCopy();  // the table is kept in a file of the user's choice
 }
 
 // The file is read whole before the table changes: a file that does not load leaves the
 // user's characters as they were.
-void TForm1::FontImportFunction() {
-  const auto file = ImportFile(kLufFilter);
+void FontImportFunction(Dispatcher& d) {
+  const auto file = d.ImportFile(kLufFilter);
   if (!file) return;
   FontTable loaded;
   std::string why;
-  const ResultCode r = LoadFontFile(*file, loaded, &why);
-  lastFontImport_ = r;
-  if (r != SUCCESS) {
-    ErrControl(r, why);
+  d.lastFontImport = LoadFontFile(*file, loaded, &why);
+  if (d.lastFontImport != SUCCESS) {
+    d.ErrControl(d.lastFontImport, why);
     return;
   }
-  fontGrid_->EarseTable();
-  fontTable = loaded;
-  fontGrid_->DrawFontTable();
+  d.view().EraseFontGrid();
+  d.fontTable = loaded;
+  d.view().DrawFontGrid();
 }
 
-void TForm1::FontEraseFunction() {
-  if (ErrControl(DATA_WILL_EARSE) == kAnswerOk) fontGrid_->EarseTable();
+void FontEraseFunction(Dispatcher& d) {
+  if (d.ErrControl(DATA_WILL_EARSE) == kAnswerOk) d.view().EraseFontGrid();
 }
 
-// Start-up: unsaved edits of an earlier run are offered back; declined, they are deleted.
-void TForm1::OfferFontWorkingCopy() {
+constexpr FunctionEntry kFontFunctions[] = {
+    {kFuncFontGet, &FontGetFunction},       {kFuncFontSet, &FontSetFunction},
+    {kFuncFontExport, &FontExportFunction}, {kFuncFontImport, &FontImportFunction},
+    {kFuncFontErase, &FontEraseFunction},
+};
+
+}  // namespace
+
+std::span<const FunctionEntry> FontFunctions() { return kFontFunctions; }
+
+// Unsaved edits of an earlier run are offered back; declined, they are deleted.
+void OfferFontWorkingCopy(Dispatcher& d) {
   if (!FontWorkingCopyExists()) return;
-  if (ErrControl(CONFIRM_UNSAVE_TABLE) == kAnswerOk) {
-    LoadFontWorkingCopy(fontTable);  // its result is not reported
-    fontGrid_->DrawFontTable();
+  if (d.ErrControl(CONFIRM_UNSAVE_TABLE) == kAnswerOk) {
+    LoadFontWorkingCopy(d.fontTable);  // its result is not reported
+    d.view().DrawFontGrid();
   } else {
     RemoveFontWorkingCopy();
   }

@@ -13,9 +13,9 @@
 #include "platform/debug_trace.h"
 #include "ui/config_page.h"
 #include "ui/model/init_lists.h"
-#include "ui/progress_window.h"
+#include "ui/dispatcher_families.h"
 #include "ui/font_grid.h"
-#include "ui/glyph_editor.h"
+#include "ui/progress_window.h"
 
 namespace vfd {
 
@@ -34,14 +34,12 @@ QString ResDirOf(const QString& appDir) { return QDir(appDir).filePath(QStringLi
 TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QString& appDir,
                QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      deviceLink(linkPort, sleeper),
-      serialPort(linkPort),
-      linkPort_(linkPort),
       dialogs_(dialogs),
       appDir_(appDir),
       resDir_(ResDirOf(appDir)),
+      dispatcher_(linkPort, sleeper, *this, catalogue_),
       skins_(resDir_) {
-  deviceLink.commandTypes = this;
+  dispatcher_.deviceLink.commandTypes = this;
   BuildTitle();
   BuildMenu();
   BuildScanPage();
@@ -64,13 +62,13 @@ TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QSt
 }
 
 TForm1::~TForm1() {
-  deviceLink.progress = nullptr;
-  if (activeLink != kInvalidLink) linkPort_.Close(activeLink);
+  dispatcher_.deviceLink.progress = nullptr;
+  dispatcher_.deviceLink.Close();
 }
 
 void TForm1::AttachProgressWindow(TForm4& progress) {
   progress_ = &progress;
-  deviceLink.progress = &progress;
+  dispatcher_.deviceLink.progress = &progress;
 }
 
 void TForm1::AttachGlyphEditor(TForm2& editor) {
@@ -79,8 +77,8 @@ void TForm1::AttachGlyphEditor(TForm2& editor) {
 }
 
 void TForm1::FormCreate() {
-  automationMode = false;
-  scanEvent.Reset();
+  dispatcher_.automationMode = false;
+  dispatcher_.scanEvent.Reset();
 
   if (const auto lists = GetInitLists(resDir_.toStdString())) ApplyInitLists(*lists);
   GetInitConfig(resDir_.toStdString(), lists_);
@@ -90,10 +88,9 @@ void TForm1::FormCreate() {
   Edit2->clear();
   Label37->clear();
 
-  deviceConfig = DeviceConfig{};
-  fontTable = FontTable{};
+  dispatcher_.deviceConfig = DeviceConfig{};
+  dispatcher_.fontTable = FontTable{};
   FillPortList();
-  activeLink = kInvalidLink;
 
   ShowVersion();
   LoadSkins();
@@ -101,7 +98,7 @@ void TForm1::FormCreate() {
   configPage_->FillLists();
   MenuControl(kMenuIndexPage);
   fontGrid_->DrawInitTable();
-  OfferFontWorkingCopy();
+  OfferFontWorkingCopy(dispatcher_);
 }
 
 void TForm1::ApplyInitLists(const InitLists& lists) {
@@ -136,7 +133,7 @@ void TForm1::ApplyInitLists(const InitLists& lists) {
 
 void TForm1::FillPortList() {
   ListBox1->clear();
-  for (const std::string& name : serialPort.EnumeratePorts()) {
+  for (const std::string& name : dispatcher_.serialPort.EnumeratePorts()) {
     DebugTrace("Add Port::%s", name.c_str());
     ListBox1->addItem(QString::fromStdString(name));
   }

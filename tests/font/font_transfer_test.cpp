@@ -66,12 +66,9 @@ class FontTransferTest : public ::testing::Test {
                                                 sim::Faults{.font = faults});
     std::string error;
     ASSERT_TRUE(display->Start(&error)) << error;
-    ASSERT_NE(Connect(link, display->PortName(), config), kInvalidLink);
+    ASSERT_EQ(Connect(link, display->PortName(), config), SUCCESS);
     link.progress = &progress;
     sleeper.pauses.clear();
-  }
-  ~FontTransferTest() override {
-    if (link.linkHandle != kInvalidLink) Disconnect(link, link.linkHandle);
   }
 
   std::vector<int> ProgressValues(const std::string& text) const {
@@ -158,7 +155,7 @@ TEST_F(FontTransferTest, WriteStopsAtTheFirstRefusedOrMissingAcknowledgement) {
     }
     EXPECT_EQ(ProgressValues("Writing...").back(), 99 * 95 / 246) << "the last acknowledged cell";
     EXPECT_EQ(ProgressValues("Done").size(), 0u);
-    Disconnect(link, link.linkHandle);
+    link.Close();
     progress.steps.clear();
   }
 }
@@ -190,7 +187,7 @@ TEST_F(FontTransferTest, ShortOrMissingFlagsLeaveEveryFlagAsItWas) {
     FontTable expected = TableOf(PatternedFont());
     for (FontCell& cell : expected.cells) cell.disabled = 0;
     EXPECT_EQ(table, expected) << flagsBytes;
-    Disconnect(link, link.linkHandle);
+    link.Close();
   }
 }
 

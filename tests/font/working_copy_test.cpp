@@ -8,7 +8,7 @@
 
 #include "font/font_file.h"
 #include "tests/font/cache_home.h"
-#include "tests/ui_model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace vfd {
 namespace {

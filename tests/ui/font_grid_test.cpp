@@ -11,7 +11,7 @@
 
 #include "font/font_file.h"
 #include "tests/font/cache_home.h"
-#include "tests/ui_model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "ui/font_grid.h"
 #include "ui/glyph_editor.h"
 
