@@ -48,15 +48,6 @@ std::string Hex(uint8_t value) {
   return text;
 }
 
-// A record read in pieces is completed from what follows within the answer wait, so that
-// its rest can never start the next record; bytes that never come stay zero.
-void CompleteRecord(DeviceLink& link, Record& record, Answer& read) {
-  if (read.state != AnswerState::kPartial) return;
-  const Answer rest =
-      ReadMore(link, std::span(record).subspan(read.count), kAnswerWaitMs);
-  read.count += rest.count;
-}
-
 // The 32-byte flags answer into the disabled bytes of codes 0x20..0xFF.
 void StoreFlags(const std::array<uint8_t, kFlagsBytes>& flags, FontTable& table) {
   for (int code = kFirstFontCode; code <= 0xFF; ++code) {
@@ -78,13 +69,15 @@ std::vector<uint8_t> CellFrame(uint8_t code, const FontCell& cell) {
 Outcome ReadFontFromDevice(DeviceLink& link, FontTable& table) {
   if (!link.Available()) return NOT_CONNECT;
 
+  // Each record is read within the answer wait: a late record, or one in pieces, is read
+  // whole. One that does not come whole is used as far as it came (the rest zero), and the
+  // exchange discards what trails it, so its rest can never start the next record.
   Record record{};
   // The request and the first record; what was pending before it answers no request of ours.
-  Answer read = Ask(link, BuildFrame(kCmdReadGlyphs), kPauses.fontRequestMs, record, kLineTimeouts);
+  Answer read = Ask(link, BuildFrame(kCmdReadGlyphs), kPauses.fontRequestMs, record, kAnswerWaitMs);
   if (!read.Sent()) return {DATA_NOT_READ, "the read request could not be sent"};
   int stored = 0;
   for (int records = 1;; ++records) {
-    CompleteRecord(link, record, read);
     link.sleeper.SleepMs(kPauses.fontRecordMs);
     if (read.count == 0)
       return {DATA_NOT_READ, "the display stopped sending after " + std::to_string(stored) +
@@ -100,7 +93,7 @@ Outcome ReadFontFromDevice(DeviceLink& link, FontTable& table) {
       return {DATA_NOT_READ, "the display sent " + std::to_string(records) +
                                  " records without ending its stream"};
     record.fill(0);
-    read = ReadMore(link, record, kLineTimeouts);
+    read = ReadMore(link, record, kAnswerWaitMs);
   }
   Report(link, kProgressDone, kRefreshText);
 

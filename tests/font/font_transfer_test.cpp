@@ -17,10 +17,19 @@
 namespace vfd {
 namespace {
 
+// Records the pauses; sleeps them only while waitOut is set (the connect, which must find
+// a late display at its real pace).
 class RecordingSleeper final : public Sleeper {
  public:
-  void SleepMs(int ms) override { pauses.push_back(ms); }
+  void SleepMs(int ms) override {
+    if (waitOut) real_.SleepMs(ms);
+    pauses.push_back(ms);
+  }
   std::vector<int> pauses;
+  bool waitOut = false;
+
+ private:
+  SystemSleeper real_;
 };
 
 class RecordingProgress final : public ProgressSink {
@@ -59,14 +68,16 @@ std::vector<int> Repeat(std::vector<int> unit, int times) {
 
 class FontTransferTest : public ::testing::Test {
  protected:
-  void ConnectTo(const sim::FontMemory& font, const sim::FontFaults& faults = {}) {
+  void ConnectTo(const sim::FontMemory& font, const sim::FontFaults& faults = {},
+                 const sim::PtyDisplayOptions& wire = {}) {
     sim::DisplayState state;
     state.font = font;
-    display = std::make_unique<sim::PtyDisplay>(state, sim::PtyDisplayOptions{},
-                                                sim::Faults{.font = faults});
+    display = std::make_unique<sim::PtyDisplay>(state, wire, sim::Faults{.font = faults});
     std::string error;
     ASSERT_TRUE(display->Start(&error)) << error;
+    sleeper.waitOut = true;
     ASSERT_EQ(Connect(link, display->PortName(), config), SUCCESS);
+    sleeper.waitOut = false;
     link.progress = &progress;
     sleeper.pauses.clear();
   }
@@ -105,6 +116,24 @@ TEST_F(FontTransferTest, WholeReadGivesTheDisplaysTable) {
   pauses.insert(pauses.end(), records.begin(), records.end());
   pauses.insert(pauses.end(), {100, 50});
   EXPECT_EQ(sleeper.pauses, pauses);
+}
+
+// The pauses are not waited out here, so every answer comes after its read began: a display
+// that answers 150 ms late, or in two halves 150 ms apart, must still give the same table.
+TEST_F(FontTransferTest, LateOrSplitAnswersAreReadWhole) {
+  ConnectTo(PatternedFont(), {}, {.wirePace = true, .latencyMs = 150});
+  FontTable late;
+  ASSERT_EQ(ReadFontFromDevice(link, late), SUCCESS);
+  EXPECT_EQ(late, TableOf(PatternedFont()));
+  link.Close();
+
+  ConnectTo(PatternedFont());
+  display->SetFaults({.splitAnswers = true});
+  FontTable split;
+  ASSERT_EQ(ReadFontFromDevice(link, split), SUCCESS);
+  EXPECT_EQ(split, TableOf(PatternedFont()));
+  ASSERT_EQ(WriteFontToDevice(link, FontTable{}), SUCCESS);
+  EXPECT_TRUE(display->Snapshot().font.userGlyph[223]);
 }
 
 TEST_F(FontTransferTest, WritesAFreshTableAsDefinedBlankCharacters) {
