@@ -18,6 +18,7 @@ struct PauseTable {
   int fontRecordMs = 50;    // after each glyph record and after the flags answer is read
   int fontFrameMs = 100;    // after each define or disable frame, before its acknowledgement
   int fontAckMs = 10;       // after each acknowledgement is read
+  int logoPageMs = 100;     // after each logo page frame, while the display stores the page
 };
 inline constexpr PauseTable kPauses{};
 

@@ -25,6 +25,7 @@ constexpr char kKeyBootIdentityText[] = "bootIdentityText";
 constexpr char kKeySettings[] = "settings";
 constexpr char kKeyFactory[] = "factory";
 constexpr char kKeyBootMode[] = "bootMode";
+constexpr char kKeyLogo[] = "logo";
 constexpr char kKeyBaud[] = "baudCode";
 constexpr char kKeyParity[] = "parityCode";
 constexpr char kKeyDataBits[] = "dataBitsCode";
@@ -112,7 +113,8 @@ json StateToJson(const DisplayState& state) {
               {kKeySettings, SettingsToJson(state.settings)},
               {kKeyFactory, SettingsToJson(state.factory)},
               {kKeyBootMode, state.bootMode},
-              {kKeyFont, FontToJson(state.font)}};
+              {kKeyFont, FontToJson(state.font)},
+              {kKeyLogo, LogoPagesToHex(state.logo)}};
 }
 
 void StateFromJson(const json& j, DisplayState& state) {
@@ -126,6 +128,12 @@ void StateFromJson(const json& j, DisplayState& state) {
   if (j.contains(kKeyFactory)) SettingsFromJson(j[kKeyFactory], state.factory);
   if (j.contains(kKeyBootMode)) state.bootMode = j[kKeyBootMode].get<bool>();
   if (j.contains(kKeyFont)) FontFromJson(j[kKeyFont], state.font);
+  if (j.contains(kKeyLogo)) {
+    std::string error;
+    if (!LogoPagesFromHex(j[kKeyLogo].get<std::vector<std::string>>(), state.logo, error)) {
+      throw std::runtime_error(error);
+    }
+  }
 }
 
 std::string ValidateSettings(const DisplaySettings& s, const char* which) {

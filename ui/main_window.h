@@ -35,6 +35,7 @@ class ConfigPage;
 class Dialogs;
 class FontGrid;
 class TForm2;
+class LogoPage;
 class TForm4;
 struct InitLists;
 
@@ -106,6 +107,7 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   QWidget* UserFontTab() const { return TabSheet2; }
   QWidget* FirmwareTab() const { return TabSheet3; }
   QWidget* LogoTab() const { return TabSheet4; }
+  LogoPage& Logo() const { return *logoPage_; }
 
   // The settings report of the "Check Settings" page, for the headless run.
   QString SettingsReport() const;
@@ -197,6 +199,7 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   QWidget* TabSheet2 = nullptr;  // User Defined Font
   QWidget* TabSheet3 = nullptr;  // Firmware Update
   QWidget* TabSheet4 = nullptr;  // LOGO Setting
+  LogoPage* logoPage_ = nullptr;
   ConfigPage* configPage_ = nullptr;
   FontGrid* fontGrid_ = nullptr;  // on TabSheet2
   TForm2* editor_ = nullptr;
