@@ -130,14 +130,16 @@ void CommandLine::Configure(const std::string& file) {
   d_.FuncControl(kFuncConnect);
 }
 
-// Recognised and remembered; the font transfer is not carried out by this version.
+// Import, then write. A file that did not load (its box said why) is not followed by a write:
+// the display would get whatever table was there before instead of the file's.
 void CommandLine::Font(const std::string& file) {
   DebugTrace("Start update Font");
+  d_.view().ShowFontPage();
   d_.commandFileName = file;
   fontPath_ = file;
   DebugTrace("Font :%s", fontPath_.c_str());
-  ShowError("Font transfer from the command line is not available in this version: " + file +
-            " was not written to the display.");
+  d_.FuncControl(kFuncFontImport);
+  if (d_.lastFontImport == SUCCESS) d_.FuncControl(kFuncFontSet);
 }
 
 void CommandLine::Verify() {

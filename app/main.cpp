@@ -4,6 +4,7 @@
 // standard output, the program ends after the switches and its exit status tells whether a
 // step failed (a box that reports a failure was shown).
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,7 @@
 #include "platform/debug_trace.h"
 #include "platform/posix_link_port.h"
 #include "platform/sleeper.h"
+#include "ui/glyph_editor.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/qt_dialogs.h"
@@ -60,7 +62,8 @@ int main(int argc, char** argv) {
 
   vfd::TForm1 form1(linkPort, sleeper, dialogs, QApplication::applicationDirPath());
   qtDialogs.SetParent(&form1);
-  // The glyph editor, TForm2, joins here (after TForm1, before TForm4) with the font functions.
+  vfd::TForm2 form2(QDir(form1.AppDir()).filePath(QStringLiteral("res")));
+  form1.AttachGlyphEditor(form2);
   vfd::TForm4 form4(form1);
   form1.AttachProgressWindow(form4);
   form1.show();

@@ -6,6 +6,8 @@
 //   ProbePort      finding that display (boot-loader probe, 18 silent settings, the answer)
 //   ReadSettings   the five query steps
 //   WriteSettings  the eight settings frames (the display keeps its line settings)
+//   WriteFont      the 224 user-defined characters, each acknowledged
+//   ReadFont       the 224 glyph records and the flags
 // and prints the median wall time of each beside its floor: the prescribed sleeps, the waits
 // the read time-outs impose, and the part of the display's answer that does not fit in the
 // sleep before the read. The ratio wall / floor should stay at or below 1.05. The process's
@@ -28,6 +30,8 @@
 #include "device/pauses.h"
 #include "device/scan.h"
 #include "device/settings_exchange.h"
+#include "font/font_table.h"
+#include "font/font_transfer.h"
 #include "platform/posix_link_port.h"
 #include "platform/sleeper.h"
 #include "sim/pty_display.h"
@@ -152,11 +156,26 @@ int main(int argc, char** argv) {
   const double readFloor = kReadSteps * kReadStepSleepMs +
                            AnswerBeyondSleepMs(20, kReadStepSleepMs);  // longest answer
   const double writeFloor = kWriteSleeps * kWriteStepSleepMs;
+  // Font: every frame's pause and acknowledgement pause (the frame, the display's latency and
+  // its one-byte answer all fit in the pause); the read's request, record and flags pauses
+  // (the 1344-byte stream arrives faster than the records are taken).
+  constexpr vfd::PauseTable p = vfd::kPauses;
+  constexpr int kDefineFrameBytes = 10;
+  const double fontWriteFloor =
+      vfd::kFontCells * (p.fontFrameMs + p.fontAckMs +
+                         AnswerBeyondSleepMs(kDefineFrameBytes + 1, p.fontFrameMs));
+  const double fontReadFloor =
+      p.fontRequestMs + vfd::kFontCells * p.fontRecordMs + p.fontRequestMs +
+      AnswerBeyondSleepMs(32, p.fontRequestMs) + p.fontRecordMs;
+  vfd::FontTable font;
+  for (size_t i = 0; i < font.cells.size(); ++i) font.cells[i].glyph[0] = static_cast<uint8_t>(i);
 
   std::vector<Row> rows = {
       {"ProbePort", probeFloor, "150+5 boot, 18x(200+62) silent, 200+3 answer", {}},
       {"ReadSettings", readFloor, "5x100 sleeps; answers arrive within them", {}},
       {"WriteSettings", writeFloor, "9x200 sleeps", {}},
+      {"WriteFont", fontWriteFloor, "224x(100+10) sleeps; acknowledgements arrive within them", {}},
+      {"ReadFont", fontReadFloor, "100 + 224x50 + 100 + 50 sleeps", {}},
   };
   for (int run = 0; run < runs && ok; ++run) {
     rows[0].samples.push_back(Measure(
@@ -167,6 +186,14 @@ int main(int argc, char** argv) {
     rows[2].samples.push_back(Measure(
         [&] {
           return vfd::WriteSettings(link, config) == vfd::SUCCESS && link.IsOpen();
+        },
+        &ok));
+    rows[3].samples.push_back(
+        Measure([&] { return vfd::WriteFontToDevice(link, font) == vfd::SUCCESS; }, &ok));
+    rows[4].samples.push_back(Measure(
+        [&] {
+          vfd::FontTable read;
+          return vfd::ReadFontFromDevice(link, read) == vfd::SUCCESS && read == font;
         },
         &ok));
     link.Close();

@@ -14,6 +14,10 @@ struct PauseTable {
   int identityMs = 200;   // after the identity query of the application probe
   int clearSettleMs = 20;   // after the screen-clear frame that follows a found display
   int handOverMs = 500;     // after the hand-over frame, before the line is closed
+  int fontRequestMs = 100;  // after a font read request (glyph records or flags)
+  int fontRecordMs = 50;    // after each glyph record and after the flags answer is read
+  int fontFrameMs = 100;    // after each define or disable frame, before its acknowledgement
+  int fontAckMs = 10;       // after each acknowledgement is read
   int logoPageMs = 100;     // after each logo page frame, while the display stores the page
 };
 inline constexpr PauseTable kPauses{};

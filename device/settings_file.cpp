@@ -11,6 +11,7 @@
 #include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/debug_trace.h"
+#include "platform/text_lines.h"
 #include "platform/whole_file.h"
 
 namespace vfd {
@@ -66,29 +67,6 @@ std::string_view MessageBytes(const DeviceConfig& c) {
   const size_t length =
       zero ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : sizeof c.message;
   return {bytes, length};
-}
-
-// Characters as a text-mode read counts them: CR LF is one.
-size_t TextModeChars(std::string_view text) {
-  size_t count = text.size();
-  for (size_t i = 0; i + 1 < text.size(); ++i)
-    if (text[i] == '\r' && text[i + 1] == '\n') --count;
-  return count;
-}
-
-// Lines end in CR LF, LF or CR.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const size_t end = text.find_first_of("\r\n");
-    lines.push_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    const size_t next = (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-                            ? end + 2
-                            : end + 1;
-    text.remove_prefix(next);
-  }
-  return lines;
 }
 
 struct KeyedValue {

@@ -21,6 +21,9 @@ constexpr size_t kDisplayInfoPos = 3;
 constexpr size_t kLineDataBitsPos = 2;
 constexpr size_t kLineBaudPos = 3;
 constexpr size_t kLineParityPos = 4;
+//   02 FD 55 02 <code> <g0..g4>  define a character; 02 FD 55 00 <code> disable it
+constexpr size_t kFontCodePos = 4;
+constexpr size_t kFontGlyphPos = 5;
 constexpr size_t kLogoPageNumberPos = 3;
 constexpr size_t kLogoColumnsPos = 6;
 
@@ -219,6 +222,40 @@ bool EnterBootFrame(const Frame& f) {
   return true;
 }
 
+// Font frames: codes below 0x20 have no user glyph; such a frame is taken for noise.
+void AnswerFontCell(const Frame& f, bool stored, const std::vector<uint8_t>& answer) {
+  Answer(f, answer);
+  if (stored) f.out.effects.push_back(Effect::kFontCellStored);
+}
+
+bool DefineCharacterFrame(const Frame& f) {
+  const uint8_t code = f.bytes[kFontCodePos];
+  if (code < kFontFirstCode) return false;
+  std::vector<uint8_t> answer;
+  const bool stored = DefineCharacter(f.state.font, code, f.bytes.subspan(kFontGlyphPos, kGlyphBytes),
+                                      f.faults.font, answer);
+  AnswerFontCell(f, stored, answer);
+  return true;
+}
+
+bool DisableCharacterFrame(const Frame& f) {
+  const uint8_t code = f.bytes[kFontCodePos];
+  if (code < kFontFirstCode) return false;
+  std::vector<uint8_t> answer;
+  AnswerFontCell(f, DisableCharacter(f.state.font, code, f.faults.font, answer), answer);
+  return true;
+}
+
+bool ReadGlyphsRequest(const Frame& f) {
+  Answer(f, GlyphStream(f.state.font, f.faults.font));
+  return true;
+}
+
+bool ReadFlagsRequest(const Frame& f) {
+  Answer(f, FlagsBitmap(f.state.font, f.faults.font));
+  return true;
+}
+
 bool LogoPageFrame(const Frame& f) {
   const uint8_t page = f.bytes[kLogoPageNumberPos];
   if (page >= kLogoPageCount) return false;
@@ -261,6 +298,10 @@ constexpr FrameRule kRules[] = {
     {Mode::kApplication, "02 F4 04 00 00", Ignored},
     {Mode::kApplication, "02 F4 07 00 00", Ignored},
     {Mode::kApplication, "02 F4 08 .. ..", Ignored},
+    {Mode::kApplication, "02 FD 55 02 .. .. .. .. .. ..", DefineCharacterFrame},
+    {Mode::kApplication, "02 FD 55 00 ..", DisableCharacterFrame},
+    {Mode::kApplication, "02 FD 55 04 00", ReadGlyphsRequest},
+    {Mode::kApplication, "02 FD 55 06 00", ReadFlagsRequest},
     {Mode::kApplication, "02 FD 55 01 00", Ignored},
     {Mode::kApplication, "02 FD 55 03 ..", Ignored},
     {Mode::kApplication, "02 FC 01 .. 00 F0", LogoPageFrame, kLogoPageSize},

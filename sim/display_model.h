@@ -41,6 +41,7 @@ enum class Effect {
   kFlashErased,           // the boot loader erased flash pages
   kFlashProgrammed,       // the boot loader took the whole data of a program request
   kRestarted,             // finalize: the display restarted (into its application if marked)
+  kFontCellStored,        // a define or disable frame changed a user-defined character
   kLogoPageStored,        // a logo page frame filled one page of the logo memory
   kTextShown,             // bytes outside any frame reached the screen as text
 };
@@ -57,6 +58,7 @@ struct Faults {
   bool ignoreCommandType = false;  // takes the command-type frame off the line, keeps its type
   bool splitAnswers = false;  // every answer in two halves, kSplitAnswerGapMs apart (the wire)
   BootLoaderFaults boot = {};
+  FontFaults font = {};
 };
 
 struct FeedResult {

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "sim/font_memory_json.h"
+
 namespace vfd::sim {
 
 namespace {
@@ -34,6 +36,7 @@ constexpr char kKeyCodePage[] = "codePage";
 constexpr char kKeyDl1[] = "dl1";
 constexpr char kKeyDl2[] = "dl2";
 constexpr char kKeyCommandType[] = "commandType";
+constexpr char kKeyFont[] = "font";
 
 // A code is kept as a one-character string ("1"), the way the display sends it.
 json CodeToJson(char code) { return std::string(1, code); }
@@ -110,6 +113,7 @@ json StateToJson(const DisplayState& state) {
               {kKeySettings, SettingsToJson(state.settings)},
               {kKeyFactory, SettingsToJson(state.factory)},
               {kKeyBootMode, state.bootMode},
+              {kKeyFont, FontToJson(state.font)},
               {kKeyLogo, LogoPagesToHex(state.logo)}};
 }
 
@@ -123,6 +127,7 @@ void StateFromJson(const json& j, DisplayState& state) {
   if (j.contains(kKeySettings)) SettingsFromJson(j[kKeySettings], state.settings);
   if (j.contains(kKeyFactory)) SettingsFromJson(j[kKeyFactory], state.factory);
   if (j.contains(kKeyBootMode)) state.bootMode = j[kKeyBootMode].get<bool>();
+  if (j.contains(kKeyFont)) FontFromJson(j[kKeyFont], state.font);
   if (j.contains(kKeyLogo)) {
     std::string error;
     if (!LogoPagesFromHex(j[kKeyLogo].get<std::vector<std::string>>(), state.logo, error)) {

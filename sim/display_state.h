@@ -13,6 +13,7 @@
 
 #include "sim/display_screen.h"
 #include "sim/logo_memory.h"
+#include "sim/font_memory.h"
 
 namespace vfd::sim {
 
@@ -75,8 +76,8 @@ struct DisplayState {
   uint32_t clears = 0;
   // 64 KiB; kept in its own file beside the state file (boot_loader.h), not in the JSON.
   std::vector<uint8_t> flash = FactoryFlash();
+  FontMemory font;       // the user-defined characters
   DisplayScreen screen;  // what the screen holds since power-up
-  // The font table joins here when the display learns those frames.
 
   bool operator==(const DisplayState&) const = default;
 };

@@ -49,6 +49,16 @@ Faults (may be repeated):
   --fault go-ahead-stops=N
                          the boot loader sends no go-ahead byte after the first N
   --fault vanish=N       after N go-ahead bytes the display answers nothing any more
+  --fault font-nak=CODE  answer the define/disable frame of CODE (0x20..0xFF) with 0x15
+  --fault font-no-ack=CODE
+                         answer the define/disable frame of CODE with nothing
+  --fault font-early-end=CODE
+                         end the glyph stream after CODE's record with 0xFF's record
+  --fault font-low-record
+                         slip a record of code 0x1F into the glyph stream
+  --fault font-short-flags
+                         answer the read-flags request with 31 of its 32 bytes
+  --fault font-no-flags  answer the read-flags request with nothing
 Window:
   --window               draw the display in a window as a person would see it: its two
                          lines of characters (or the logo of a graphic display), following
@@ -121,6 +131,17 @@ bool TakeBootLoaderFault(const std::string& text, BootLoaderFaults& faults) {
   else return false;
   return true;
 }
+
+// The code of a font fault "name=CODE", CODE 0x20..0xFF in decimal or 0x-hex.
+std::optional<int> FontFaultCode(const std::string& value, const std::string& name) {
+  const std::string prefix = name + "=";
+  if (!value.starts_with(prefix)) return std::nullopt;
+  const std::optional<uint32_t> code = ParseNumber(value.substr(prefix.size()), 0xFF);
+  if (!code || *code < static_cast<uint32_t>(kFontFirstCode)) return std::nullopt;
+  return static_cast<int>(*code);
+}
+
+constexpr int kShortFlagsBytes = static_cast<int>(kFlagsBitmapBytes) - 1;
 
 // Applies one option with a value; false with `error` set when the value is wrong.
 bool TakeValueOption(const std::string& name, const std::string& value, VfdsimOptions& o,
@@ -207,10 +228,18 @@ bool TakeValueOption(const std::string& name, const std::string& value, VfdsimOp
     else if (value == "ignore-command-type") o.faults.ignoreCommandType = true;
     else if (value == "split-answers") o.faults.splitAnswers = true;
     else if (value == "flash-id") o.faults.boot.wrongFlashId = true;
+    else if (value == "font-low-record") o.faults.font.lowRecord = true;
+    else if (value == "font-short-flags") o.faults.font.flagsBytes = kShortFlagsBytes;
+    else if (value == "font-no-flags") o.faults.font.flagsBytes = 0;
+    else if (auto nak = FontFaultCode(value, "font-nak")) o.faults.font.nakCode = *nak;
+    else if (auto silent = FontFaultCode(value, "font-no-ack")) o.faults.font.noAckCode = *silent;
+    else if (auto end = FontFaultCode(value, "font-early-end")) o.faults.font.earlyEndAfter = *end;
     else return TakeBootLoaderFault(value, o.faults.boot) ||
                 bad("silent, no-pn, short-defaults, short-message, ignore-command-type, "
                     "split-answers, flash-id, erase-fail=ADDR, corrupt-read=ADDR, "
-                    "go-ahead-stops=N or vanish=N");
+                    "go-ahead-stops=N, vanish=N, font-nak=CODE, font-no-ack=CODE, "
+                    "font-early-end=CODE, font-low-record, font-short-flags or font-no-flags "
+                    "(CODE 0x20..0xFF)");
     return true;
   }
   error = "vfdsim: " + name + " is not handled";  // kValueOptions and this function disagree

@@ -123,6 +123,14 @@ void LinkIcon(QPainter& p, const QRect& r) {
   p.drawRoundedRect(QRectF(-s * 0.08, -s * 0.14, s * 0.5, s * 0.28), s * 0.14, s * 0.14);
 }
 
+// One pixel of the glyph editor, 25 by 25: a grey outline (neighbours share it) around a
+// dark dot (lit) or white (unlit).
+void GlyphPixel(QPainter& p, const QRect& r, bool lit) {
+  p.fillRect(r, QColor(0xC8, 0xC8, 0xC8));
+  p.fillRect(r.adjusted(1, 1, -1, -1), Qt::white);
+  if (lit) p.fillRect(r.adjusted(3, 3, -3, -3), QColor(0x3C, 0x3C, 0x3C));
+}
+
 bool Write(const QDir& dir, const Picture& picture) {
   const QString name = QString::fromLatin1(picture.name);
   const bool icon = name.endsWith(QLatin1String(".ico"));
@@ -172,6 +180,8 @@ int main(int argc, char** argv) {
       {"index.jpg", {220, 200}, PoleDisplay},
       {"interface.jpg", {120, 110}, SerialPlug},
       {"Link.ico", {32, 32}, LinkIcon},
+      {"Font_Draw.jpg", {25, 25}, [](QPainter& p, const QRect& r) { GlyphPixel(p, r, true); }},
+      {"Font_Empty.jpg", {25, 25}, [](QPainter& p, const QRect& r) { GlyphPixel(p, r, false); }},
   };
   bool ok = true;
   for (const Picture& picture : pictures) ok = Write(dir, picture) && ok;

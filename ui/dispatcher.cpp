@@ -21,17 +21,24 @@ Dispatcher::Dispatcher(LinkPort& linkPort, Sleeper& sleeper, DispatcherView& vie
 void Dispatcher::FuncControl(int code) {
   if (firmwareUpdate) return;  // a running update has the line (and busy) until its end
   view_.ProcessPendingEvents();
+  view_.HideFontSelection();
   if (code < 0 || code >= kFuncCodeCount) return;
   if (const DispatcherFunction run = functions_[code]) run(*this);
 }
 
 int Dispatcher::ErrControl(int code, const std::string& detail) {
+  view_.HideGlyphEditor();
   view_.ShowProgressWindow(false);
   if (code == NOT_CONNECT) view_.HideLinkIndicator();
   if (ReportsFailure(code)) failureShown_ = true;
   const CatalogueEntry& entry = catalogue_.Entry(code);
   const std::string text = detail.empty() ? entry.text : entry.text + "\n" + detail;
   return view_.ShowBox(text, entry.title, entry.type);
+}
+
+std::optional<std::string> Dispatcher::ImportFile(const std::string& filter) {
+  if (automationMode) return commandFileName;
+  return view_.AskFile(false, filter, std::string());
 }
 
 void Dispatcher::ShowFailure(const std::string& text, const std::string& title) {

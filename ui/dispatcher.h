@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "device/device_config.h"
@@ -14,6 +15,7 @@
 #include "device/outcome.h"
 #include "device/serial_port.h"
 #include "firmware/firmware_update.h"
+#include "font/font_table.h"
 #include "platform/link_port.h"
 #include "platform/manual_reset_event.h"
 #include "platform/sleeper.h"
@@ -38,9 +40,12 @@ class Dispatcher {
   // firmware update does: it has the line, and busy, until its end.
   void FuncControl(int code);
   // Shows catalogue entry code, with detail (what exactly went wrong) on a line below;
-  // returns the pressed button. Hides the progress window first.
+  // returns the pressed button. Hides the glyph editor and the progress window first.
   int ErrControl(int code, const std::string& detail = std::string());
   int ErrControl(const Outcome& outcome) { return ErrControl(outcome.code, outcome.detail); }
+  // The file an import reads: the command line's in automation mode, else the user's choice
+  // in the open dialog (nothing when cancelled).
+  std::optional<std::string> ImportFile(const std::string& filter);
   // A box of the dispatcher's own (not from the catalogue) that reports a failure.
   void ShowFailure(const std::string& text, const std::string& title);
 
@@ -68,6 +73,8 @@ class Dispatcher {
   // The firmware update in progress (code 14 until its end-of-update handling), or none.
   std::unique_ptr<FirmwareUpdate> firmwareUpdate;
   ManualResetEvent updateEnded;  // set when no update runs (again)
+  FontTable fontTable{};  // the user-defined characters being edited
+  ResultCode lastFontImport = SUCCESS;  // of code 10: /f writes only a file that loaded
 
  private:
   DispatcherView& view_;

@@ -5,8 +5,8 @@
 namespace vfd {
 
 namespace {
-constexpr std::array<Family, 3> kFamilies = {&LinkFunctions, &SettingsFunctions,
-                                             &FirmwareFunctions};
+constexpr std::array<Family, 4> kFamilies = {&LinkFunctions, &SettingsFunctions,
+                                             &FontFunctions, &FirmwareFunctions};
 }  // namespace
 
 std::span<const Family> Families() { return kFamilies; }

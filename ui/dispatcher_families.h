@@ -25,6 +25,10 @@ std::span<const FunctionEntry> SettingsFunctions();
 std::span<const FunctionEntry> FirmwareFunctions();
 // The update's notifications on the window's thread, in order; 16 runs the end of the update.
 void FirmwareNotify(Dispatcher& d, int code, float fraction);
+// The font table: get, set, export, import, erase (dispatcher_font.cpp).
+std::span<const FunctionEntry> FontFunctions();
+// Start-up: offers the working copy of an earlier run back (dispatcher_font.cpp).
+void OfferFontWorkingCopy(Dispatcher& d);
 
 // Every family; a code served twice is a programming error caught at start-up.
 std::span<const Family> Families();

@@ -69,6 +69,7 @@ void DisconnectFunction(Dispatcher& d) {
   d.view().ShowLinkStatus(false, d.currentPort);
   d.deviceConfig.messageComplete = 1;
   d.view().ClearReport();
+  d.view().EraseFontGrid();  // a disconnect clears the font table and the grid
 }
 
 void SetDefaultFunction(Dispatcher& d) {

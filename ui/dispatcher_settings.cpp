@@ -54,14 +54,10 @@ void ExportSettingsFunction(Dispatcher& d) {
 // A malformed file is reported with the catalogue's text and, on a second line, what was
 // wrong with it (file, line and why).
 void ImportSettingsFunction(Dispatcher& d) {
-  std::string file = d.commandFileName;
-  if (!d.automationMode) {
-    const auto chosen = d.view().AskFile(false, kCfgFilter, std::string());
-    if (!chosen) return;
-    file = *chosen;
-  }
+  const auto file = d.ImportFile(kCfgFilter);
+  if (!file) return;
   std::string why;
-  const ResultCode r = ImportSettings(file, d.deviceConfig, &why);
+  const ResultCode r = ImportSettings(*file, d.deviceConfig, &why);
   d.view().RefreshPages();
   if (r != SUCCESS || !d.automationMode) d.ErrControl(r, why);
 }

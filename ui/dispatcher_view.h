@@ -67,6 +67,14 @@ class DispatcherView {
   // The update's notifications: called on the programming thread, queued to the window's
   // thread in order, where they reach FirmwareNotify (dispatcher_families.h).
   virtual WorkerNotifications& UpdateNotifications() = 0;
+  // --- the font grid, which shows the dispatcher's fontTable ---
+  // Hides the glyph editor, zeroes the table and draws the empty grid (EarseTable).
+  virtual void EraseFontGrid() = 0;
+  virtual void DrawFontGrid() = 0;  // every cell from the table (DrawFontTable)
+  virtual void HideFontSelection() = 0;  // the selection frame Shape6
+  virtual void HideGlyphEditor() = 0;
+  // The settings pages with the "User Defined Font" tab current.
+  virtual void ShowFontPage() = 0;
 
   // --- dialogs ---
   // Returns the MessageAnswer.

@@ -13,6 +13,8 @@
 #include "platform/debug_trace.h"
 #include "ui/config_page.h"
 #include "ui/model/init_lists.h"
+#include "ui/dispatcher_families.h"
+#include "ui/font_grid.h"
 #include "ui/progress_window.h"
 
 namespace vfd {
@@ -72,6 +74,11 @@ void TForm1::AttachProgressWindow(TForm4& progress) {
   dispatcher_.deviceLink.progress = &progress;
 }
 
+void TForm1::AttachGlyphEditor(TForm2& editor) {
+  editor_ = &editor;
+  fontGrid_->AttachEditor(editor);
+}
+
 void TForm1::FormCreate() {
   dispatcher_.automationMode = false;
   dispatcher_.scanEvent.Reset();
@@ -85,6 +92,7 @@ void TForm1::FormCreate() {
   Label37->clear();
 
   dispatcher_.deviceConfig = DeviceConfig{};
+  dispatcher_.fontTable = FontTable{};
   FillPortList();
 
   ShowVersion();
@@ -92,6 +100,8 @@ void TForm1::FormCreate() {
   SetTabShown(TabSheet4, false);
   configPage_->FillLists();
   MenuControl(kMenuIndexPage);
+  fontGrid_->DrawInitTable();
+  OfferFontWorkingCopy(dispatcher_);
 }
 
 void TForm1::ApplyInitLists(const InitLists& lists) {

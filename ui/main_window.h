@@ -36,6 +36,8 @@ namespace vfd {
 
 class ConfigPage;
 class Dialogs;
+class FontGrid;
+class TForm2;
 class LogoPage;
 class TForm4;
 struct InitLists;
@@ -53,6 +55,8 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
 
   // The progress window created after this one (start-up order); shown by scans.
   void AttachProgressWindow(TForm4& progress);
+  // The glyph editor, created after this window and before the progress window.
+  void AttachGlyphEditor(TForm2& editor);
 
   // --- the dispatcher's entry points ---
   Dispatcher& dispatcher() { return dispatcher_; }
@@ -78,6 +82,11 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   std::string MessageFieldText() const override;
   void TakePageIntoRecord() override;
   void ShowProgressWindow(bool shown) override;
+  void EraseFontGrid() override;
+  void DrawFontGrid() override;
+  void HideFontSelection() override;
+  void HideGlyphEditor() override;
+  void ShowFontPage() override;
   int ShowBox(const std::string& text, const std::string& title, unsigned type) override;
   std::optional<std::string> AskFile(bool save, const std::string& filter,
                                      const std::string& defaultExt) override;
@@ -117,6 +126,7 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   const SkinPair& ButtonPair(int code) const { return buttons_.at(code); }
   const SkinPair& MenuPair(int index) const { return menu_.at(index); }
   const MessageCatalogue& Catalogue() const { return catalogue_; }
+  FontGrid& Grid() const { return *fontGrid_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -200,6 +210,8 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   QWidget* TabSheet4 = nullptr;  // LOGO Setting
   LogoPage* logoPage_ = nullptr;
   ConfigPage* configPage_ = nullptr;
+  FontGrid* fontGrid_ = nullptr;  // on TabSheet2
+  TForm2* editor_ = nullptr;
   QLineEdit* Edit2 = nullptr;  // the firmware file that Update uses
   QLabel* Label33 = nullptr;  // the display's firmware version ("Device Version:")
   QLabel* Label34 = nullptr;  // the version in the chosen firmware file ("BinFile Version:")

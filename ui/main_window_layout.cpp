@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "ui/config_page.h"
+#include "ui/font_grid.h"
 #include "ui/logo_page.h"
 #include "ui/main_window.h"
 
@@ -20,6 +21,7 @@ constexpr int kWindowWidth = 717, kWindowHeight = 603;
 constexpr int kPageLeft = 103, kPageTop = 73, kPageWidth = 604, kPageHeight = 520;
 constexpr int kMenuLeft = 5, kMenuWidth = 92, kMenuHeight = 56, kMenuStep = 64;
 constexpr int kButtonWidth = 124, kButtonHeight = 30;
+constexpr int kFontGridLeft = 20, kFontGridTop = 20;  // on the User Defined Font tab
 
 QFont BoldArial(int pointSize) {
   QFont font(QStringLiteral("Arial"), pointSize);
@@ -190,6 +192,8 @@ void TForm1::BuildChangePage() {
 QWidget* TForm1::BuildFontTab() {
   auto* tab = new QWidget;
   tab->setObjectName(QStringLiteral("TabSheet2"));
+  fontGrid_ = new FontGrid(dispatcher_.fontTable, tab);
+  fontGrid_->move(kFontGridLeft, kFontGridTop);
   const char* const labels[] = {"Label23", "Label24", "Label25", "Label26", "Label27"};
   const char* const captions[] = {"Get From Device", "Set To Device", "Export To File",
                                   "Import From File", "Erase ALL"};

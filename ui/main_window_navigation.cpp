@@ -9,6 +9,7 @@
 
 #include "device/result_code.h"
 #include "ui/dialogs.h"
+#include "ui/font_grid.h"
 #include "ui/main_window.h"
 #include "ui/model/variant_rules.h"
 
@@ -42,6 +43,7 @@ void TForm1::PageControl(QObject* sender) {
 
 void TForm1::MenuControl(int index) {
   for (QGroupBox* page : {ScanGroup, Group_Index, CheckGroup, ChangeGroup}) page->hide();
+  fontGrid_->HideSelection();
   switch (index) {
     case kMenuScan:
       ScanGroup->show();
@@ -70,9 +72,14 @@ void TForm1::MenuControl(int index) {
     default:
       break;
   }
+  fontGrid_->HideEditor();
 }
 
 void TForm1::TabControl(int tabIndex) {
+  if (PageControl1->widget(tabIndex) != TabSheet2) {
+    fontGrid_->HideEditor();
+    fontGrid_->HideSelection();
+  }
   if (programTabChange_) return;
   if (PageControl1->widget(tabIndex) != TabSheet3 ||
       !HandsOverToLcmWriter(dispatcher_.deviceConfig.firmwareText)) {

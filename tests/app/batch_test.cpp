@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -255,9 +256,9 @@ TEST_F(BatchTest, AutoScanFindsTheDisplayAndPrintsItsSettings) {
   EXPECT_TRUE(Contains(r.out, "\t 2=ADM787\n")) << r.out;
 }
 
-// Arguments that are no switch are ignored; /f is recognised but not carried out by this
-// version, which its box says; /u with a file that is not there says so (an error each).
-TEST_F(BatchTest, UnknownArgumentsAreIgnoredAndMissingFirmwareAndFontSaySo) {
+// Arguments that are no switch are ignored; /u and /f with a file that is not there say so
+// (an error each) and write nothing.
+TEST_F(BatchTest, UnknownArgumentsAreIgnoredAndMissingFirmwareAndFontFilesSaySo) {
   StartDisplay();
   const ProgramResult ignored = Run({"hello", "-p:x", "/P:x", "/x"});
   EXPECT_EQ(ignored.exitStatus, 0);
@@ -270,8 +271,8 @@ TEST_F(BatchTest, UnknownArgumentsAreIgnoredAndMissingFirmwareAndFontSaySo) {
   EXPECT_EQ(later.out,
             "[Error] File not exist, Please check the file is exist! | cannot read the firmware "
             "file new.ebin: no such file\n"
-            "[Error] Font transfer from the command line is not available in this version: "
-            "shop.luf was not written to the display.\n");
+            "[Error] File not exist, Please check the file is exist! | shop.luf does not "
+            "exist\n");
   EXPECT_TRUE(Contains(later.err, "update /u:new.ebin"));
   EXPECT_TRUE(Contains(later.err, "Start update Font"));
   EXPECT_TRUE(Contains(later.err, "Font :shop.luf"));
@@ -333,6 +334,79 @@ TEST_F(BatchTest, FailedUpdateIsCompletedByASecondRun) {
   // left it at.
   EXPECT_EQ(state.at("settings").at("baudCode"), samePort ? "2" : "1")
       << firstPort << " then " << Port();
+}
+
+// A font file as a person would write it: every code its own glyph, every fourth code
+// disabled (bit 0 of the fifth field).
+struct FontFile {
+  std::string text;
+  std::vector<std::string> glyphs;  // as the display's state file keeps them
+  std::string userGlyph;
+};
+
+FontFile MakeFontFile() {
+  FontFile f;
+  for (int i = 0; i < 224; ++i) {
+    const int g[5] = {i, 255 - i, (i * 7) & 0xFF, 0x3C, (i & 0xE0) | (i % 4 == 0 ? 1 : 0)};
+    char line[64];
+    std::snprintf(line, sizeof line, "0x%02x,0x%02x,0x%02x,0x%02x,0x%02x,0x%02x\r\n", 0x20 + i, g[0],
+                  g[1], g[2], g[3], g[4]);
+    f.text += line;
+    char glyph[16];
+    std::snprintf(glyph, sizeof glyph, "%02x%02x%02x%02x%02x", g[0], g[1], g[2], g[3], g[4] & 0xFE);
+    // A disabled code keeps the display's glyph, which is blank on a fresh display.
+    f.glyphs.push_back(i % 4 == 0 ? "0000000000" : glyph);
+    f.userGlyph += i % 4 == 0 ? '0' : '1';
+  }
+  return f;
+}
+
+TEST_F(BatchTest, FontFileIsWrittenToTheDisplayAndTheWorkingCopyDeleted) {
+  StartDisplay();
+  const FontFile font = MakeFontFile();
+  const std::string luf = WriteFile("shop.luf", font.text);
+  const fs::path cache = dir_ / "cache";
+  fs::create_directories(cache / "vfdconfig");
+  fs::permissions(cache / "vfdconfig", fs::perms::owner_all);
+  std::ofstream(cache / "vfdconfig" / "Font.tmp") << "unsaved edits of an earlier run";
+
+  ProgramResult r = RunProgram(VFDCONFIG_PATH, {"--headless", "/p:" + Port(), "/f:" + luf, "/q"},
+                               {{"VFDCONFIG_PORTS", Port()},
+                                {"VFDCONFIG_PORTS_ONLY", "1"},
+                                {"VFDCONFIG_TRACE", "1"},
+                                {"XDG_CACHE_HOME", cache.string()},
+                                {"QT_QPA_PLATFORM", ""},
+                                {"DISPLAY", ""},
+                                {"WAYLAND_DISPLAY", ""}},
+                               kRunLimitMs);
+  EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+  // The offer of the working copy is answered OK (it does not load: too short), then the
+  // file is imported and written without a question or a success box.
+  EXPECT_EQ(r.out, "[Confirm] The last font table not be save, do you want to open it?\n");
+  EXPECT_TRUE(Contains(r.err, "Font :" + luf));
+  EXPECT_FALSE(fs::exists(cache / "vfdconfig" / "Font.tmp"));
+
+  EXPECT_EQ(display_->Stop(), 0);
+  std::ifstream in(StatePath());
+  const json saved = json::parse(in).at("font");
+  EXPECT_EQ(saved.at("glyphs").get<std::vector<std::string>>(), font.glyphs);
+  EXPECT_EQ(saved.at("userGlyph").get<std::string>(), font.userGlyph);
+}
+
+TEST_F(BatchTest, FailedFontWriteExitsWithOne) {
+  StartDisplay({"--fault", "font-nak=0x41"});
+  const std::string luf = WriteFile("shop.luf", MakeFontFile().text);
+  const ProgramResult r = Run({"/p:" + Port(), "/f:" + luf, "/q"});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.out,
+            "[Error] Write data fail, Please make sure device cable has correct plug-in. | the "
+            "display refused character 0x41 (answer 0x15)\n");
+  EXPECT_EQ(display_->Stop(), 0);
+  std::ifstream in(StatePath());
+  const std::string userGlyph = json::parse(in).at("font").at("userGlyph");
+  EXPECT_EQ(userGlyph.substr(0, 0x21), MakeFontFile().userGlyph.substr(0, 0x21))
+      << "0x20..0x40 were written before the refused 0x41";
+  EXPECT_EQ(userGlyph.substr(0x21), std::string(224 - 0x21, '0')) << "nothing from 0x41 on";
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ DisplayState Unusual() {
   s.settings.commandType = '6';
   s.factory.baudCode = kBaud4800;
   s.factory.commandType = '3';
+  s.font.glyphs[0] = {0x80, 0x00, 0x00, 0x00, 0x20};
+  s.font.glyphs[223] = {0xFF, 0xFF, 0xFF, 0xFF, 0xE1};
+  s.font.userGlyph[0] = true;
+  s.font.userGlyph[100] = true;
   s.logo.bytes[0] = 0x01;
   s.logo.bytes[245] = 0xA5;
   s.logo.bytes[kLogoMemoryBytes - 1] = 0x80;
@@ -116,6 +120,9 @@ TEST_F(DisplayStateFileTest, MalformedFilesAreRefusedWithTheirNameAndTheStateKep
       R"({"settings": {"message": "twenty-one characters"}})",
       R"({"factory": {"baudCode": "x"}})",
       R"({"firmwareText": "THIS TEXT IS TOO LONG FOR THE ANSWER"})",
+      R"({"font": []})",
+      R"({"font": {"glyphs": ["0000000000"]}})",
+      R"({"font": {"userGlyph": "0101"}})",
       R"({"logo": "00"})",
       R"({"logo": ["00", "00"]})",
       R"({"logo": [1, 2, 3, 4, 5, 6, 7, 8]})",

@@ -62,6 +62,26 @@ TEST(VfdsimOptionsTest, StartingStateFromTheCommandLine) {
   EXPECT_TRUE(o.window);
 }
 
+TEST(VfdsimOptionsTest, FontFaults) {
+  VfdsimOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseVfdsimOptions({"--fault", "font-nak=0x41", "--fault=font-no-ack=66",
+                                  "--fault", "font-early-end=0x30", "--fault", "font-low-record",
+                                  "--fault", "font-short-flags"},
+                                 o, error))
+      << error;
+  EXPECT_EQ(o.faults.font, (FontFaults{.nakCode = 0x41, .noAckCode = 66, .lowRecord = true,
+                                       .earlyEndAfter = 0x30, .flagsBytes = 31}));
+  ASSERT_TRUE(ParseVfdsimOptions({"--fault", "font-no-flags"}, o, error)) << error;
+  EXPECT_EQ(o.faults.font.flagsBytes, 0);
+  for (const char* bad : {"font-nak=0x1f", "font-nak=256", "font-nak=", "font-no-ack=12a",
+                          "font-early-end"}) {
+    VfdsimOptions refused;
+    EXPECT_FALSE(ParseVfdsimOptions({"--fault", bad}, refused, error)) << bad;
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
+  }
+}
+
 TEST(VfdsimOptionsTest, WrongOptionsAreNamed) {
   const std::vector<std::vector<std::string>> cases = {
       {"--baud", "1234"},       {"--parity", "x"},        {"--data-bits", "9"},

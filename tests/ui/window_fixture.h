@@ -16,6 +16,7 @@
 #include "platform/sleeper.h"
 #include "scripted_dialogs.h"
 #include "sim/pty_display.h"
+#include "ui/glyph_editor.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 
@@ -54,6 +55,19 @@ class DisplayOnlyPorts final : public LinkPort {
   PosixLinkPort real_;
 };
 
+// Sleeps as told; a test where the pacing is not the point (a font write would wait 25 s)
+// sets skip once it is connected.
+class TestSleeper final : public Sleeper {
+ public:
+  void SleepMs(int ms) override {
+    if (!skip) real_.SleepMs(ms);
+  }
+  bool skip = false;
+
+ private:
+  SystemSleeper real_;
+};
+
 class WindowFixture : public ::testing::Test {
  protected:
   // Starts the display with state, lists its pty as the only port and creates the windows;
@@ -66,6 +80,8 @@ class WindowFixture : public ::testing::Test {
     form = std::make_unique<TForm1>(
         linkPort, sleeper, dialogs,
         appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir);
+    editor = std::make_unique<TForm2>(form->AppDir() + QStringLiteral("/res"));
+    form->AttachGlyphEditor(*editor);
     progress = std::make_unique<TForm4>(*form);
     form->AttachProgressWindow(*progress);
     form->show();
@@ -77,6 +93,7 @@ class WindowFixture : public ::testing::Test {
   void StopWindow() {
     progress.reset();
     form.reset();
+    editor.reset();
     if (display) {
       display->Stop();
       display.reset();
@@ -125,10 +142,11 @@ class WindowFixture : public ::testing::Test {
 
   std::unique_ptr<sim::PtyDisplay> display;
   DisplayOnlyPorts linkPort;
-  SystemSleeper sleeper;
+  TestSleeper sleeper;
   ScriptedDialogs dialogs;
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TForm4> progress;
+  std::unique_ptr<TForm2> editor;
 };
 
 // A box as a comparable text: "[title] text (type)".
