@@ -9,42 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 
 namespace vfd {
 namespace {
 
-// Sets an XDG variable and HOME for one test and puts the old values back.
-class Environment {
- public:
-  Environment(const char* variable, const char* base, const char* home) : variable_(variable) {
-    Keep(variable_, base, oldBase_);
-    Keep("HOME", home, oldHome_);
-  }
-  ~Environment() {
-    Restore(variable_, oldBase_);
-    Restore("HOME", oldHome_);
-  }
-
- private:
-  static void Keep(const char* name, const char* value, std::optional<std::string>& old) {
-    if (const char* now = std::getenv(name)) old = now;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  static void Restore(const char* name, const std::optional<std::string>& old) {
-    if (old) {
-      setenv(name, old->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  const char* variable_;
-  std::optional<std::string> oldBase_;
-  std::optional<std::string> oldHome_;
+// An XDG variable and HOME for one test.
+struct Environment {
+  Environment(const char* variable, const char* base, const char* home)
+      : baseVariable(variable, base), homeVariable("HOME", home) {}
+  test::ScopedVariable baseVariable;
+  test::ScopedVariable homeVariable;
 };
 
 // The two folders share one implementation; every test runs for both.
