@@ -39,16 +39,16 @@ void TForm1::HandOverToLcmWriter() {
   if (answer != kAnswerYes) return;
 
   // The enter-boot frame 18 CB 66 72 82 tells the display the writer takes over the line.
-  if (Linked()) Send(deviceLink, BuildFrame(kCmdEnterBoot), kPauses.handOverMs);
-  CloseActiveLink();
+  if (Linked()) Send(dispatcher_.deviceLink, BuildFrame(kCmdEnterBoot), kPauses.handOverMs);
+  dispatcher_.deviceLink.Close();
 
   const QDir dir(appDir_);
   const std::string program =
       QFile::encodeName(dir.filePath(QString::fromLatin1(kLcmWriterProgram))).toStdString();
   // Never through a shell: the firmware text comes from the display.
-  if (StartProcess(program, LcmWriterArguments(deviceConfig, currentPort),
+  if (StartProcess(program, LcmWriterArguments(dispatcher_.deviceConfig, dispatcher_.currentPort),
                    QFile::encodeName(dir.absolutePath()).toStdString())) {
-    deviceLink.sleeper.SleepMs(kLcmWriterStartWaitMs);
+    dispatcher_.deviceLink.sleeper.SleepMs(kLcmWriterStartWaitMs);
   }
 }
 

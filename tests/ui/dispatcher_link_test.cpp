@@ -27,7 +27,7 @@ TEST_F(DispatcherLinkTest, ConnectWithoutSelectedPortAsksForOneAndStillSetsTheSc
 
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please select serial port first! (0)");
-  EXPECT_TRUE(form->scanEvent.IsSet());
+  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
   EXPECT_FALSE(form->Linked());
 }
 
@@ -47,15 +47,15 @@ TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
   ASSERT_TRUE(form->Linked());
-  EXPECT_TRUE(form->scanEvent.IsSet());
-  EXPECT_EQ(form->currentPort, display->PortName());
+  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
+  EXPECT_EQ(form->dispatcher().currentPort, display->PortName());
   EXPECT_TRUE(display->WaitForEffect(sim::Effect::kCleared, 2000ms)) << "screen not cleared";
 
   EXPECT_FALSE(Child<QLabel>("Image28")->isHidden());
   EXPECT_EQ(Child<QLabel>("Label35")->text().toStdString(), "Connect: " + display->PortName());
   EXPECT_EQ(Child<QLabel>("Label36")->text(), QStringLiteral("PN:VFD220 V1.00"));
   EXPECT_FALSE(Child<QListWidget>("ListBox1")->isEnabled());
-  EXPECT_STREQ(form->deviceConfig.firmwareText, "PN:VFD220 V1.00");
+  EXPECT_STREQ(form->dispatcher().deviceConfig.firmwareText, "PN:VFD220 V1.00");
 
   EXPECT_EQ(Child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("9600"));
   EXPECT_EQ(Child<QComboBox>("ComboBox2")->currentText(), QStringLiteral("None"));
@@ -67,7 +67,7 @@ TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink
   EXPECT_TRUE(Child<QCheckBox>("CheckBox1")->isChecked());
   EXPECT_EQ(Child<QLineEdit>("Edit1")->text().trimmed(), QStringLiteral("HELLO"));
   EXPECT_EQ(Child<QLabel>("Label33")->text(), QStringLiteral("VFD220 V1.00"));
-  EXPECT_EQ(form->messageCodePage, 1252);
+  EXPECT_EQ(form->dispatcher().messageCodePage, 1252);
 
   const QString report = Child<QPlainTextEdit>("Memo2")->toPlainText();
   EXPECT_TRUE(report.startsWith(QStringLiteral("Firmware Version :PN:VFD220 V1.00\n")))
@@ -104,7 +104,7 @@ TEST_F(DispatcherLinkTest, ConnectToSilentDisplayShowsNoBoxAndLeavesThePortListF
   EXPECT_FALSE(form->Linked());
   EXPECT_TRUE(Child<QLabel>("Image28")->isHidden());
   EXPECT_TRUE(Child<QListWidget>("ListBox1")->isEnabled());
-  EXPECT_TRUE(form->scanEvent.IsSet());
+  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
   EXPECT_EQ(progress->StatusLabel().text(), QStringLiteral("Device Not Found"));
   EXPECT_FALSE(progress->isVisible());
 }
@@ -121,8 +121,8 @@ TEST_F(DispatcherLinkTest, PortNameLongerThanFifteenCharactersIsRefusedWithAReas
   EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("serial/by-id/usb-display0")));
   EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("longer than 15 characters")));
   EXPECT_FALSE(form->Linked());
-  EXPECT_EQ(form->currentPort, "COM1");
-  EXPECT_TRUE(form->scanEvent.IsSet());
+  EXPECT_EQ(form->dispatcher().currentPort, "COM1");
+  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
 }
 
 TEST_F(DispatcherLinkTest, AutoScanFindsTheDisplayAndNamesItsPort) {
@@ -130,7 +130,7 @@ TEST_F(DispatcherLinkTest, AutoScanFindsTheDisplayAndNamesItsPort) {
   Press(kFuncAutoScan);
 
   ASSERT_TRUE(form->Linked());
-  EXPECT_EQ(form->currentPort, display->PortName());
+  EXPECT_EQ(form->dispatcher().currentPort, display->PortName());
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
   EXPECT_EQ(Child<QListWidget>("ListBox1")->currentItem()->text().toStdString(),
@@ -145,11 +145,11 @@ TEST_F(DispatcherLinkTest, DisconnectClosesTheLinkClearsTheReportAndShowsNothing
 
   EXPECT_TRUE(dialogs.boxes.empty());
   EXPECT_FALSE(form->Linked());
-  EXPECT_FALSE(form->deviceLink.IsOpen());
+  EXPECT_FALSE(form->dispatcher().deviceLink.IsOpen());
   EXPECT_TRUE(Child<QLabel>("Image28")->isHidden());
   EXPECT_TRUE(Child<QListWidget>("ListBox1")->isEnabled());
   EXPECT_TRUE(Child<QPlainTextEdit>("Memo2")->toPlainText().isEmpty());
-  EXPECT_EQ(form->deviceConfig.messageComplete, 1);
+  EXPECT_EQ(form->dispatcher().deviceConfig.messageComplete, 1);
 }
 
 TEST_F(DispatcherLinkTest, GetFromDeviceWhileNotConnectedShowsEntryFourAndHidesTheIndicator) {
@@ -196,7 +196,7 @@ TEST_F(DispatcherLinkTest, SetDefaultConfirmedResetsTheDisplayAndReconnects) {
   EXPECT_EQ(Describe(dialogs.boxes[2]), "[Result] Success (0)");  // the reconnect
   EXPECT_TRUE(resetSeen);
   EXPECT_TRUE(form->Linked());
-  EXPECT_TRUE(form->scanEvent.IsSet());
+  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
   EXPECT_EQ(Child<QComboBox>("ComboBox4")->currentText(), QStringLiteral("0=USA"));
 }
 
@@ -205,13 +205,13 @@ TEST_F(DispatcherLinkTest, SetDefaultCancelledSendsNothingAndKeepsTheLink) {
   state.settings.charSet = 5;
   StartWindow(state);
   ConnectToDisplay();
-  const LinkHandle before = form->deviceLink.Handle();
+  const LinkHandle before = form->dispatcher().deviceLink.Handle();
   dialogs.answers = {kAnswerCancel};
 
   Press(kFuncSetDefault);
 
   ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(form->deviceLink.Handle(), before);
+  EXPECT_EQ(form->dispatcher().deviceLink.Handle(), before);
   EXPECT_EQ(display->Snapshot().settings.charSet, 5);
 }
 
@@ -226,12 +226,12 @@ TEST_F(DispatcherLinkTest, BusyHoldsOffASecondButtonWhileOneRuns) {
   ASSERT_EQ(dialogs.boxes.size(), 1u) << Describe(dialogs.boxes.back());
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
   EXPECT_EQ(display->Snapshot().demoRuns, 0u);
-  EXPECT_FALSE(form->busy);
+  EXPECT_FALSE(form->dispatcher().busy);
 }
 
 TEST_F(DispatcherLinkTest, WhileBusyButtonsDoNothingAndExitAsksFirst) {
   StartWindow();
-  form->busy = true;  // as while an update runs
+  form->dispatcher().busy = true;  // as while an update runs
 
   Press(kFuncGetFromDevice);
   EXPECT_TRUE(dialogs.boxes.empty());
@@ -247,7 +247,7 @@ TEST_F(DispatcherLinkTest, WhileBusyButtonsDoNothingAndExitAsksFirst) {
 TEST_F(DispatcherLinkTest, UpdateThatStartsNothingLeavesTheButtonsFree) {
   StartWindow();
   Press(kFuncUpdate);
-  EXPECT_FALSE(form->busy);
+  EXPECT_FALSE(form->dispatcher().busy);
   Press(kFuncGetFromDevice);
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please connect with device first. (0)");
