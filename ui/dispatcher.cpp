@@ -9,6 +9,7 @@ namespace vfd {
 Dispatcher::Dispatcher(LinkPort& linkPort, Sleeper& sleeper, DispatcherView& view,
                        const MessageCatalogue& catalogue)
     : deviceLink(linkPort, sleeper), serialPort(deviceLink), view_(view), catalogue_(catalogue) {
+  if (lineMemory) deviceLink.lineMemory = &*lineMemory;
   for (const Family family : Families()) {
     for (const FunctionEntry& entry : family()) {
       assert(functions_[entry.code] == nullptr && "a code served by two families");

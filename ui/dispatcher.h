@@ -6,10 +6,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "device/device_config.h"
 #include "device/device_link.h"
+#include "device/line_memory.h"
 #include "device/outcome.h"
 #include "device/serial_port.h"
 #include "platform/link_port.h"
@@ -52,6 +54,9 @@ class Dispatcher {
   DispatcherView& view() { return view_; }
 
   // --- the session's state ---
+  // The line settings at which displays last answered (off with VFDCONFIG_NO_MEMORY=1 or
+  // without a usable state folder); the device link uses it. Made before the link.
+  std::optional<LineMemory> lineMemory = ThisUsersLineMemory();
   std::string currentPort = "COM1";
   bool automationMode = false;
   std::string commandFileName;  // file of the current command-line switch
@@ -62,6 +67,10 @@ class Dispatcher {
   DeviceLink deviceLink;
   SerialPort serialPort;
   Outcome lastScan;
+  // The line setting at which the display is expected by the next connect, which tries it
+  // first and clears it: the one a settings write just sent, the factory one after
+  // set-default. Empty: the remembered one.
+  std::string expectedSettings;
 
  private:
   DispatcherView& view_;
