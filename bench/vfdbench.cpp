@@ -198,7 +198,8 @@ int main(int argc, char** argv) {
     std::perror("vfdbench: mkdtemp");
     return 1;
   }
-  vfd::LineMemory memory(folder + "/" + vfd::kLineMemoryFileName, folder + "/no-by-id");
+  const std::string memoryFile = folder + "/" + vfd::kLineMemoryFileName;
+  vfd::LineMemory memory(memoryFile, folder + "/no-by-id");
   vfd::DeviceConfig to38400 = config;
   to38400.baudCode = '3';
   to38400.parityCode = '0';
@@ -230,14 +231,14 @@ int main(int argc, char** argv) {
       {"/c", reconfigureFloor + connectFloor(0), "200, write, read, Connect 2nd", {}},
   };
   for (int run = 0; run < runs && ok; ++run) {
-    unlink(memory.File().c_str());
+    unlink(memoryFile.c_str());
     link.lineMemory = &memory;
     connects[0].samples.push_back(Measure([&] { return connect({}); }, &ok));
     connects[1].samples.push_back(Measure([&] { return connect({}); }, &ok));
     connects[2].samples.push_back(reconfigure(nullptr));
     connects[3].samples.push_back(reconfigure(&memory));
   }
-  unlink(memory.File().c_str());
+  unlink(memoryFile.c_str());
   rmdir(folder.c_str());
   if (!ok) {
     std::fprintf(stderr, "vfdbench: an exchange with the simulated display failed\n");

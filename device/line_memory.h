@@ -41,8 +41,6 @@ class LineMemory {
   // goes to the trace.
   void Remember(const std::string& portName, const std::string& settingsText);
 
-  const std::string& File() const { return file_; }
-
  private:
   std::string file_;
   std::string byIdFolder_;

@@ -106,12 +106,15 @@ TEST_F(LineMemoryTest, AFileThatCannotBeWrittenCostsNothingButTheMemory) {
 TEST(ThisUsersLineMemory, LivesInTheStateFolderUnlessTurnedOff) {
   test::TempFolder state;
   test::ScopedVariable stateHome("XDG_STATE_HOME", state.path().c_str());
+  const std::string file = state.path() + "/vfdconfig/line-settings";
   for (const char* off : {static_cast<const char*>(nullptr), "0", ""}) {
     SCOPED_TRACE(off ? off : "unset");
     test::ScopedVariable noMemory(kNoMemoryVariable, off);
-    const std::optional<LineMemory> memory = ThisUsersLineMemory();
+    std::optional<LineMemory> memory = ThisUsersLineMemory();
     ASSERT_TRUE(memory);
-    EXPECT_EQ(memory->File(), state.path() + "/vfdconfig/line-settings");
+    unlink(file.c_str());  // each memory writes its own entry
+    memory->Remember("ttyS0", "19200,N,8,1");
+    EXPECT_EQ(state.Read("vfdconfig/line-settings"), "port=ttyS0\nsetting=19200,N,8,1\n");
   }
   test::ScopedVariable noMemory(kNoMemoryVariable, "1");
   EXPECT_EQ(ThisUsersLineMemory(), std::nullopt);
