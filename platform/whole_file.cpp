@@ -35,4 +35,9 @@ WholeFile ReadWholeFile(const std::string& path, size_t maxBytes) {
   return f;
 }
 
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
 }  // namespace vfd

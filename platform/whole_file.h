@@ -17,4 +17,7 @@ struct WholeFile {
 
 WholeFile ReadWholeFile(const std::string& path, size_t maxBytes);
 
+// Something (a file, a folder, ...) exists at path.
+bool PathExists(const std::string& path);
+
 }  // namespace vfd

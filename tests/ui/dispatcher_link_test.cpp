@@ -8,8 +8,6 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "device/command_types.h"
-#include "device/variant.h"
 #include "window_fixture.h"
 
 namespace vfd::test {
@@ -84,10 +82,11 @@ TEST_F(DispatcherLinkTest, EverySettingsReadRefillsTheCommandTypesOfTheDisplaysV
   ConnectToDisplay();
 
   QComboBox* types = Child<QComboBox>("ComboBox6");
-  const auto expected = CommandTypeEntries(kVariant1);
+  const std::vector<std::string> expected = {"0=DSP800", "1=ESC/POS", "2=POS",   "3=ADM787",
+                                             "4=AEDEX",  "5=UTC/P",   "6=UTC/S", "7=CD5220"};
   ASSERT_EQ(types->count(), static_cast<int>(expected.size()));
   for (int i = 0; i < types->count(); ++i) {
-    EXPECT_EQ(types->itemText(i).toStdString(), expected[i]) << i;
+    EXPECT_EQ(types->itemText(i).toStdString(), expected[static_cast<size_t>(i)]) << i;
   }
   EXPECT_TRUE(types->currentText().endsWith(QStringLiteral("DSP800")))
       << types->currentText().toStdString();
@@ -229,19 +228,33 @@ TEST_F(DispatcherLinkTest, BusyHoldsOffASecondButtonWhileOneRuns) {
   EXPECT_FALSE(form->dispatcher().busy);
 }
 
+// While a function runs (here: its box is up), the other buttons do nothing and Exit asks
+// first; once it ended the buttons work again.
 TEST_F(DispatcherLinkTest, WhileBusyButtonsDoNothingAndExitAsksFirst) {
   StartWindow();
-  form->dispatcher().busy = true;  // as while an update runs
+  bool pressedWhileBusy = false;
+  dialogs.onBox = [&](const ShownBox&) {
+    if (pressedWhileBusy) return;
+    pressedWhileBusy = true;
+    Press(kFuncDisconnect);
+    Press(kFuncGetFromDevice);
+    dialogs.answers = {kAnswerCancel};  // Exit's question, asked while the first box is up
+    form->MenuControl(kMenuExit);
+  };
 
-  Press(kFuncGetFromDevice);
-  EXPECT_TRUE(dialogs.boxes.empty());
+  Press(kFuncDemo);  // "connect first": its box is up while the rest is tried
 
-  dialogs.answers = {kAnswerCancel};
-  form->MenuControl(kMenuExit);
-  ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(Describe(dialogs.boxes[0]),
+  ASSERT_EQ(dialogs.boxes.size(), 2u);
+  EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please connect with device first. (0)");
+  EXPECT_EQ(Describe(dialogs.boxes[1]),
             "[Confirm] Application still on process, are you sure to leave? (1)");
   EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->dispatcher().busy);
+
+  dialogs.onBox = nullptr;
+  dialogs.Clear();
+  Press(kFuncGetFromDevice);
+  ASSERT_EQ(dialogs.boxes.size(), 1u) << "free again once the function ended";
 }
 
 TEST_F(DispatcherLinkTest, UpdateThatStartsNothingLeavesTheButtonsFree) {

@@ -152,7 +152,7 @@ TEST_F(DispatcherSettingsTest, DemoRunsOnlyInCommandSetsThatHaveOne) {
       EXPECT_TRUE(display->WaitForEffect(sim::Effect::kDemoRan, 2000ms));
     }
     EXPECT_EQ(display->Snapshot().demoRuns, c.demoRuns);
-    TearDown();
+    StopWindow();
     dialogs.Clear();
   }
 }

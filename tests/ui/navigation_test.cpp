@@ -242,7 +242,7 @@ TEST(LcmWriterArgumentsTest, SettingsTextFollowsTheRecordAndSkipsUnknownCodes) {
     std::strcpy(config.firmwareText, "PN:7QXRT10 A; rm -rf");
     const auto args = LcmWriterArguments(config, "ttyUSB0");
     ASSERT_EQ(args.size(), 3u);
-    EXPECT_EQ(args[0], "PN:7QXRT10 A; rm -rf");  // one argument, never a shell's words
+    EXPECT_EQ(args[0], "PN:7QXRT10 A; rm -rf");  // the display's text as it is, one argument
     EXPECT_EQ(args[1], "ttyUSB0");
     EXPECT_EQ(args[2], c.settings);
   }

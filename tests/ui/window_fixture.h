@@ -38,7 +38,10 @@ class WindowFixture : public ::testing::Test {
     form->show();
   }
 
-  void TearDown() override {
+  void TearDown() override { StopWindow(); }
+
+  // Closes the windows and stops the display (a table of cases starts each afresh).
+  void StopWindow() {
     progress.reset();
     form.reset();
     if (display) {
