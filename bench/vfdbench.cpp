@@ -8,12 +8,20 @@
 //   WriteSettings  the eight settings frames (the display keeps its line settings)
 //   WriteFont      the 224 user-defined characters, each acknowledged
 //   ReadFont       the 224 glyph records and the flags
+// then, as the program connects (Connect: probe, settings read, clear), with the line memory
+// in a folder of its own:
+//   Connect 1st    a display not known yet: the prescribed order (the time before the memory)
+//   Connect 2nd    the same display again: its remembered setting first
+//   /c off, /c     the command line's /c from 9600 to 38400: the pause after the import, the
+//                  write, the read, and the reconnect, without the memory (the time before it)
+//                  and with it (the reconnect tries the written setting first)
 // and prints the median wall time of each beside its floor: the prescribed sleeps, the waits
 // the read time-outs impose, and the part of the display's answer that does not fit in the
 // sleep before the read. The ratio wall / floor should stay at or below 1.05. The process's
 // CPU time over the same span (getrusage, the display's thread included) shows that the
 // waits block instead of spinning.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +35,7 @@
 #include "bench/firmware_bench.h"
 #include "device/device_config.h"
 #include "device/device_link.h"
+#include "device/line_memory.h"
 #include "device/pauses.h"
 #include "device/scan.h"
 #include "device/settings_exchange.h"
@@ -52,6 +61,11 @@ constexpr double kWriteStepSleepMs = vfd::kPauses.writeStepMs;
 constexpr int kReadSteps = 5;           // variant, settings, message, defaults, clear
 constexpr int kWriteSleeps = 9;         // one before the first frame, one after each of eight
 constexpr int kSilentProbeAttempts = 18;  // 4800, 9600, 19200 x 3 parities x 2 data bits
+constexpr double kClearSettleMs = vfd::kPauses.clearSettleMs;  // after a connect's clear frame
+constexpr double kImportToWriteMs = 200;  // the command line's pause between import and write
+// The targets: a known display connects in under a second, /c to 38400 in 3.5 s.
+constexpr double kKnownConnectTargetMs = 1000;
+constexpr double kReconfigureTargetMs = 3500;
 // Probing time-outs: a silent read of n bytes ends after multiplier x n + constant; an answer
 // shorter than asked ends one interval after its last byte.
 constexpr double kProbeIntervalMs = vfd::kProbeTimeouts.readIntervalMs;
@@ -148,11 +162,13 @@ int main(int argc, char** argv) {
   bool ok = true;
 
   const double identityBytes = static_cast<double>(std::string("PN:" + state.firmwareText).size());
-  const double probeFloor =
-      kBootProbeWaitMs + ProbeSilentReadMs(1) +
-      kSilentProbeAttempts * (kProbeAnswerWaitMs + ProbeSilentReadMs(kIdentityReplyBytes)) +
-      kProbeAnswerWaitMs + AnswerBeyondSleepMs(static_cast<int>(identityBytes), kProbeAnswerWaitMs) +
-      (identityBytes < kIdentityReplyBytes ? kProbeIntervalMs : 0);
+  const auto probeFloor = [&](int silentAttempts) {
+    return kBootProbeWaitMs + ProbeSilentReadMs(1) +
+           silentAttempts * (kProbeAnswerWaitMs + ProbeSilentReadMs(kIdentityReplyBytes)) +
+           kProbeAnswerWaitMs +
+           AnswerBeyondSleepMs(static_cast<int>(identityBytes), kProbeAnswerWaitMs) +
+           (identityBytes < kIdentityReplyBytes ? kProbeIntervalMs : 0);
+  };
   const double readFloor = kReadSteps * kReadStepSleepMs +
                            AnswerBeyondSleepMs(20, kReadStepSleepMs);  // longest answer
   const double writeFloor = kWriteSleeps * kWriteStepSleepMs;
@@ -169,9 +185,14 @@ int main(int argc, char** argv) {
       AnswerBeyondSleepMs(32, p.fontRequestMs) + p.fontRecordMs;
   vfd::FontTable font;
   for (size_t i = 0; i < font.cells.size(); ++i) font.cells[i].glyph[0] = static_cast<uint8_t>(i);
+  const auto connectFloor = [&](int silentAttempts) {
+    return probeFloor(silentAttempts) + readFloor + kClearSettleMs;
+  };
+  const double reconfigureFloor = kImportToWriteMs + writeFloor + readFloor;
 
   std::vector<Row> rows = {
-      {"ProbePort", probeFloor, "150+5 boot, 18x(200+62) silent, 200+3 answer", {}},
+      {"ProbePort", probeFloor(kSilentProbeAttempts),
+       "150+5 boot, 18x(200+62) silent, 200+3 answer", {}},
       {"ReadSettings", readFloor, "5x100 sleeps; answers arrive within them", {}},
       {"WriteSettings", writeFloor, "9x200 sleeps", {}},
       {"WriteFont", fontWriteFloor, "224x(100+10) sleeps; acknowledgements arrive within them", {}},
@@ -198,10 +219,66 @@ int main(int argc, char** argv) {
         &ok));
     link.Close();
   }
+
+  // The line memory in a folder of the benchmark's own, never the user's.
+  std::string folder = "/tmp/vfdbench.XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) {
+    std::perror("vfdbench: mkdtemp");
+    return 1;
+  }
+  const std::string memoryFile = folder + "/" + vfd::kLineMemoryFileName;
+  vfd::LineMemory memory(memoryFile, folder + "/no-by-id");
+  vfd::DeviceConfig to38400 = config;
+  to38400.baudCode = '3';
+  to38400.parityCode = '0';
+  to38400.dataBitsCode = '8';
+  const auto connect = [&](const std::string& expected) {
+    return vfd::Connect(link, display.PortName(), config, expected).Ok();
+  };
+  // /c: the display starts at 9600 (connected there, not timed); then the pause after the
+  // import, the write to 38400, the read and the reconnect are timed.
+  const auto reconfigure = [&](vfd::LineMemory* withMemory) {
+    link.Close();
+    display.Modify([](vfd::sim::DisplayState& s) { s.settings.baudCode = vfd::sim::kBaud9600; });
+    link.lineMemory = &memory;
+    ok = connect({}) && ok;
+    link.lineMemory = withMemory;
+    return Measure(
+        [&] {
+          sleeper.SleepMs(static_cast<int>(kImportToWriteMs));
+          return vfd::WriteSettings(link, to38400).Ok() && vfd::ReadSettings(link, config).Ok() &&
+                 connect(link.settingsText);
+        },
+        &ok);
+  };
+  std::vector<Row> connects = {
+      {"Connect 1st", connectFloor(kSilentProbeAttempts), "probe 18 silent, read, clear 20", {}},
+      {"Connect 2nd", connectFloor(0), "probe, remembered first, read, clear 20", {}},
+      {"/c off", reconfigureFloor + connectFloor(kSilentProbeAttempts),
+       "200, write, read, Connect 1st", {}},
+      {"/c", reconfigureFloor + connectFloor(0), "200, write, read, Connect 2nd", {}},
+  };
+  for (int run = 0; run < runs && ok; ++run) {
+    unlink(memoryFile.c_str());
+    link.lineMemory = &memory;
+    connects[0].samples.push_back(Measure([&] { return connect({}); }, &ok));
+    connects[1].samples.push_back(Measure([&] { return connect({}); }, &ok));
+    connects[2].samples.push_back(reconfigure(nullptr));
+    connects[3].samples.push_back(reconfigure(&memory));
+  }
+  unlink(memoryFile.c_str());
+  rmdir(folder.c_str());
   if (!ok) {
     std::fprintf(stderr, "vfdbench: an exchange with the simulated display failed\n");
     return 1;
   }
-  const bool linkMet = Print(rows, runs);
-  return vfd::bench::RunFirmwareBench(runs) && linkMet ? 0 : 1;
+  const bool exchangesWithin = Print(rows, runs);
+  const bool connectsWithin = Print(connects, runs);
+  const double known = Median(connects[1].samples).wallMs;
+  const double reconfigured = Median(connects[3].samples).wallMs;
+  std::printf("known display: %.0f ms (target < %.0f); /c to 38400: %.0f ms (target < %.0f)\n",
+              known, kKnownConnectTargetMs, reconfigured, kReconfigureTargetMs);
+  const bool fast = known < kKnownConnectTargetMs && reconfigured < kReconfigureTargetMs;
+  const bool firmwareWithin = vfd::bench::RunFirmwareBench(runs);
+  return exchangesWithin && connectsWithin && fast && firmwareWithin ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 namespace vfd {
 
 class DeviceLink;
+class LineMemory;
 
 // The line while a worker thread has it. Move-only; give it back with DeviceLink::GiveBack
 // (a loan dropped without that is given back by its destructor).
@@ -37,6 +38,7 @@ class LinkLoan {
 
  private:
   friend class DeviceLink;
+class LineMemory;
   explicit LinkLoan(DeviceLink* link) : link_(link) {}
   DeviceLink* link_ = nullptr;
 };
@@ -52,6 +54,9 @@ class DeviceLink {
   Sleeper& sleeper;
   ProgressSink* progress = nullptr;         // may be null
   CommandTypeSink* commandTypes = nullptr;  // may be null
+  // Where the scan remembers the line settings at which a display answered, and looks them up
+  // to try them first. Null: the probe keeps the prescribed order alone.
+  LineMemory* lineMemory = nullptr;
 
   // --- the line ---
   // Opens portName (closing any line held first); false with the reason in *why.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "device/cmd_frame.h"
 #include "device/command_types.h"
 #include "device/exchange.h"
 #include "device/frame_builder.h"
+#include "device/line_memory.h"
 #include "device/settings_exchange.h"
 #include "device/settings_text.h"
 #include "platform/debug_trace.h"
@@ -69,12 +71,32 @@ ProbeOutcome ProbeLineSetting(DeviceLink& link, size_t attempt) {
   return ProbeOutcome::kAnswered;
 }
 
+// The attempt tried before the prescribed order: the caller's, else the remembered one.
+// None without a line memory.
+std::optional<size_t> ExpectedAttempt(const DeviceLink& link, const std::string& portName,
+                                      const std::string& expectedSettings) {
+  if (link.lineMemory == nullptr) return std::nullopt;
+  const bool given = !expectedSettings.empty();
+  const std::optional<std::string> text =
+      given ? expectedSettings : link.lineMemory->Recall(portName);
+  if (!text) return std::nullopt;
+  const std::optional<size_t> attempt = ProbeAttemptOf(*text);
+  if (attempt) {
+    DebugTrace("Expected at %s (%s): tried first", text->c_str(), given ? "given" : "remembered");
+  }
+  return attempt;
+}
+
 // The probe on the open line: true when a display answered.
-bool ProbeOpenLine(DeviceLink& link) {
+bool ProbeOpenLine(DeviceLink& link, std::optional<size_t> expected) {
   if (!link.port.SetTimeouts(link.Handle(), kProbeTimeouts)) return false;
   if (!link.port.ApplySettings(link.Handle(), kBootLoaderSettingsText)) return false;
   if (ProbeBootLoader(link)) return true;
 
+  // The extra attempt decides nothing but an answer: a setting refused here is refused again
+  // in its place in the order, after the settings before it have had their turn.
+  if (expected && ProbeLineSetting(link, *expected) == ProbeOutcome::kAnswered)
+    return link.port.SetTimeouts(link.Handle(), kLinkTimeouts);
   for (size_t attempt = 0; attempt < kProbeSettingsCount; ++attempt) {
     switch (ProbeLineSetting(link, attempt)) {
       case ProbeOutcome::kAnswered:
@@ -106,13 +128,18 @@ std::string ScanText(const std::string& portName) { return "Scan " + portName; }
 
 }  // namespace
 
-Outcome ProbePort(DeviceLink& link, const std::string& portName) {
+Outcome ProbePort(DeviceLink& link, const std::string& portName,
+                  const std::string& expectedSettings) {
   OpenFailure why;
   if (!link.Open(portName, &why)) {
     DebugTrace("Probe %s: %s", portName.c_str(), why.message.c_str());
     return {DEVICE_NOT_FOUND, why.message};
   }
-  if (ProbeOpenLine(link)) return {};
+  if (ProbeOpenLine(link, ExpectedAttempt(link, portName, expectedSettings))) {
+    if (link.lineMemory != nullptr && !link.bootMode)
+      link.lineMemory->Remember(portName, link.settingsText);
+    return {};
+  }
   link.Close();
   return {DEVICE_NOT_FOUND};
 }
@@ -139,11 +166,12 @@ Outcome AutoScan(DeviceLink& link, std::string& currentPort, DeviceConfig& confi
   return NotFound(link, reasons);
 }
 
-Outcome Connect(DeviceLink& link, const std::string& currentPort, DeviceConfig& config) {
+Outcome Connect(DeviceLink& link, const std::string& currentPort, DeviceConfig& config,
+                const std::string& expectedSettings) {
   link.Close();
 
   Progress(link, 0, ScanText(currentPort));
-  const Outcome probe = ProbePort(link, currentPort);
+  const Outcome probe = ProbePort(link, currentPort, expectedSettings);
   if (!probe.Ok()) return NotFound(link, probe.detail);
   TakeLink(link, config);
   Progress(link, 100, "Device Find");

@@ -1,6 +1,13 @@
 // Finding the display: on one port (Connect) or on every port (AutoScan), first its boot
 // loader at 115200, then the 24 line settings of the application firmware. A display found
 // leaves its line held by the link; otherwise the link holds none.
+//
+// With a line memory (DeviceLink::lineMemory), the application probe tries one setting
+// before the 24: the one at which the display is expected (given by the caller: the setting
+// just written, the factory setting after set-default; else the one remembered for the
+// port). It is one extra attempt, not a replacement: when it gets no answer, the 24 follow in
+// their order, so a display moved to another setting is still found, at the cost of one
+// attempt. The setting of a display found in application mode is remembered for the port.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +21,10 @@ namespace vfd {
 
 // Probes one port. SUCCESS: the link holds the line (application or boot mode).
 // DEVICE_NOT_FOUND: nothing answered, or the port could not be opened (the detail says why,
-// in the open failure's words: busy, no permission, no such port).
-Outcome ProbePort(DeviceLink& link, const std::string& portName);
+// in the open failure's words: busy, no permission, no such port). expectedSettings: the
+// setting to try first (a probe text, either case); empty: the remembered one.
+Outcome ProbePort(DeviceLink& link, const std::string& portName,
+                  const std::string& expectedSettings = {});
 
 // Scans every port that the link port lists, in order; currentPort names each port tried,
 // so afterwards the one where the display was found. portListCount is the number of entries
@@ -25,7 +34,9 @@ Outcome ProbePort(DeviceLink& link, const std::string& portName);
 Outcome AutoScan(DeviceLink& link, std::string& currentPort, DeviceConfig& config,
                  size_t portListCount);
 
-// Probes currentPort only; a line still held is closed first.
-Outcome Connect(DeviceLink& link, const std::string& currentPort, DeviceConfig& config);
+// Probes currentPort only, trying expectedSettings first as ProbePort does; a line still
+// held is closed first.
+Outcome Connect(DeviceLink& link, const std::string& currentPort, DeviceConfig& config,
+                const std::string& expectedSettings = {});
 
 }  // namespace vfd

@@ -4,6 +4,7 @@
 
 #include "device/frame_builder.h"
 #include "device/variant.h"
+#include "platform/ascii_case.h"
 
 namespace vfd {
 namespace {
@@ -44,6 +45,13 @@ std::string ProbeSettingsText(size_t attempt) {
   const size_t baud = attempt / (kProbeDataBitsTexts.size() * kUpperParityTexts.size());
   return std::string(kBaudTexts[baud % kBaudTexts.size()]) + kUpperParityTexts[parity] +
          kProbeDataBitsTexts[dataBits] + kStopBitsText;
+}
+
+std::optional<size_t> ProbeAttemptOf(std::string_view settingsText) {
+  for (size_t attempt = 0; attempt < kProbeSettingsCount; ++attempt) {
+    if (EqualsIgnoringCase(settingsText, ProbeSettingsText(attempt))) return attempt;
+  }
+  return std::nullopt;
 }
 
 LineCodes DisplayLineCodes(const DeviceConfig& config, int32_t variant) {

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/device_config.h"
@@ -28,6 +30,12 @@ std::string SettingsTextFromCodes(char baudCode, char parityCode, char dataBitsC
 // (inner); attempt 0 is "4800,N,8,1", attempt 23 is "38400,O,7,1".
 inline constexpr size_t kProbeSettingsCount = 24;
 std::string ProbeSettingsText(size_t attempt);
+// The attempt whose text this is, the parity letter in either case ("38400,n,8,1" is 18);
+// nullopt for a text the probe never tries.
+std::optional<size_t> ProbeAttemptOf(std::string_view settingsText);
+
+// What "set default" restores: the display's factory line settings.
+inline constexpr const char* kFactorySettingsText = "9600,N,8,1";
 
 // The codes as the display takes them in the line frame. A variant-1 display numbers baud
 // rates and parities differently; the data-bits code is the same for both.

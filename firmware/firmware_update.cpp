@@ -13,7 +13,7 @@
 #include "firmware/pending_settings.h"
 #include "firmware/update_notify.h"
 #include "platform/debug_trace.h"
-#include "platform/work_folder.h"
+#include "platform/user_folder.h"
 
 namespace vfd {
 namespace {

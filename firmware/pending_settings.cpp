@@ -7,7 +7,7 @@
 
 #include "firmware/firmware_update.h"
 #include "platform/atomic_file.h"
-#include "platform/work_folder.h"
+#include "platform/user_folder.h"
 
 namespace vfd {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "font/font_file.h"
 #include "platform/debug_trace.h"
-#include "platform/work_folder.h"
+#include "platform/user_folder.h"
 
 namespace vfd {
 

@@ -10,6 +10,7 @@ Dispatcher::Dispatcher(LinkPort& linkPort, Sleeper& sleeper, DispatcherView& vie
                        const MessageCatalogue& catalogue)
     : deviceLink(linkPort, sleeper), serialPort(deviceLink), view_(view), catalogue_(catalogue) {
   updateEnded.Set();  // no update runs yet
+  if (lineMemory) deviceLink.lineMemory = &*lineMemory;
   for (const Family family : Families()) {
     for (const FunctionEntry& entry : family()) {
       assert(functions_[entry.code] == nullptr && "a code served by two families");

@@ -12,6 +12,7 @@
 
 #include "device/device_config.h"
 #include "device/device_link.h"
+#include "device/line_memory.h"
 #include "device/outcome.h"
 #include "device/serial_port.h"
 #include "firmware/firmware_update.h"
@@ -60,6 +61,9 @@ class Dispatcher {
   const MessageCatalogue& catalogue() const { return catalogue_; }
 
   // --- the session's state ---
+  // The line settings at which displays last answered (off with VFDCONFIG_NO_MEMORY=1 or
+  // without a usable state folder); the device link uses it. Made before the link.
+  std::optional<LineMemory> lineMemory = ThisUsersLineMemory();
   std::string currentPort = "COM1";
   bool automationMode = false;
   std::string commandFileName;  // file of the current command-line switch
@@ -75,6 +79,10 @@ class Dispatcher {
   ManualResetEvent updateEnded;  // set when no update runs (again)
   FontTable fontTable{};  // the user-defined characters being edited
   ResultCode lastFontImport = SUCCESS;  // of code 10: /f writes only a file that loaded
+  // The line setting at which the display is expected by the next connect, which tries it
+  // first and clears it: the one a settings write just sent, the factory one after
+  // set-default. Empty: the remembered one.
+  std::string expectedSettings;
 
  private:
   DispatcherView& view_;

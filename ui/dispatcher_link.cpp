@@ -1,8 +1,10 @@
 // The link family: auto-scan (0), connect (1), disconnect (2) and set default (17).
 #include <cstdio>
+#include <utility>
 
 #include "device/scan.h"
 #include "device/settings_exchange.h"
+#include "device/settings_text.h"
 #include "platform/debug_trace.h"
 #include "ui/dispatcher_families.h"
 #include "ui/model/message_buttons.h"
@@ -26,14 +28,16 @@ void ShowLink(Dispatcher& d) {
 
 // Code 0 and the tail of code 1: drop the old link, scan, take what was found. Why nothing
 // was found stays in LastScan (the progress window showed it, the command line prints it).
+// A connect tries the expected setting first; any scan uses it up.
 void ScanOrConnect(Dispatcher& d, bool scanAll) {
   d.view().ShowProgressWindow(true);
   d.deviceLink.Close();
   d.view().ShowLinkStatus(false, d.currentPort);
 
+  const std::string expected = std::exchange(d.expectedSettings, std::string());
   d.lastScan = scanAll ? AutoScan(d.deviceLink, d.currentPort, d.deviceConfig,
                                   d.view().PortListCount())
-                       : Connect(d.deviceLink, d.currentPort, d.deviceConfig);
+                       : Connect(d.deviceLink, d.currentPort, d.deviceConfig, expected);
   ShowLink(d);
   if (d.Linked() && !d.automationMode) d.ErrControl(SUCCESS);
 
@@ -77,9 +81,12 @@ void SetDefaultFunction(Dispatcher& d) {
   const Outcome r = SetDefault(d.deviceLink);
   d.ErrControl(r);
   d.deviceLink.Close();
-  // The window no longer shows the closed link; a successful reset reconnects at once.
+  // The window no longer shows the closed link; a successful reset reconnects at once, where
+  // the display now listens: at its factory setting.
   d.view().ShowLinkStatus(false, d.currentPort);
-  if (r.Ok()) d.FuncControl(kFuncConnect);
+  if (!r.Ok()) return;
+  d.expectedSettings = kFactorySettingsText;
+  d.FuncControl(kFuncConnect);
 }
 
 constexpr FunctionEntry kLinkFunctions[] = {

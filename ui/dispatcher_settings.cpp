@@ -35,6 +35,9 @@ void SetToDeviceFunction(Dispatcher& d) {
   // The write's outcome shows in the read that follows; a line this side could not follow
   // was closed, and the window stops showing it.
   const Outcome written = WriteSettings(d.deviceLink, d.deviceConfig);
+  // The display now listens at the written setting: the next connect (the command line's
+  // reconnect) tries it first.
+  if (written.Ok()) d.expectedSettings = d.deviceLink.settingsText;
   if (!d.Linked()) d.view().ShowLinkStatus(false, d.currentPort);
   ReadFromDevice(d, written.detail);
 }

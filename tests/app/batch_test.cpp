@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -69,19 +70,21 @@ class BatchTest : public ::testing::Test {
     return path.string();
   }
 
-  // vfdconfig --headless with the switches; only `ports` are listed, no display server.
-  ProgramResult Run(const std::vector<std::string>& switches, const std::string& ports) const {
+  // vfdconfig --headless with the switches; only `ports` are listed, no display server;
+  // `more` adds to the environment or replaces its variables.
+  ProgramResult Run(const std::vector<std::string>& switches, const std::string& ports,
+                    const std::map<std::string, std::string>& more = {}) const {
     std::vector<std::string> args = {"--headless"};
     args.insert(args.end(), switches.begin(), switches.end());
-    return RunProgram(VFDCONFIG_PATH, args,
-                      {{"VFDCONFIG_PORTS", ports},
-                       {"VFDCONFIG_PORTS_ONLY", "1"},
-                       {"XDG_CACHE_HOME", (dir_ / "cache").string()},
-                       {"VFDCONFIG_TRACE", "1"},
-                       {"QT_QPA_PLATFORM", ""},
-                       {"DISPLAY", ""},
-                       {"WAYLAND_DISPLAY", ""}},
-                      kRunLimitMs);
+    std::map<std::string, std::string> env = {{"VFDCONFIG_PORTS", ports},
+                                              {"VFDCONFIG_PORTS_ONLY", "1"},
+                                              {"XDG_CACHE_HOME", (dir_ / "cache").string()},
+                                              {"VFDCONFIG_TRACE", "1"},
+                                              {"QT_QPA_PLATFORM", ""},
+                                              {"DISPLAY", ""},
+                                              {"WAYLAND_DISPLAY", ""}};
+    for (const auto& [name, value] : more) env[name] = value;
+    return RunProgram(VFDCONFIG_PATH, args, env, kRunLimitMs);
   }
   ProgramResult Run(const std::vector<std::string>& switches) const {
     return Run(switches, Port());
@@ -153,6 +156,20 @@ TEST_F(BatchTest, ConfigureWritesTheFileReconnectsAndVerifies) {
   EXPECT_EQ(s.at("charSet"), 3);
   EXPECT_EQ(s.at("codePage"), 2);
   EXPECT_EQ(s.at("commandType"), "1");
+}
+
+// With the line memory on, the program remembers where the display answered last: after /c,
+// at the setting the file wrote, for the next run to try first.
+TEST_F(BatchTest, ConfigureLeavesTheWrittenSettingRemembered) {
+  StartDisplay();
+  const std::string cfg = WriteFile("store.cfg", kStoreCfg);
+  const std::map<std::string, std::string> memoryOn = {
+      {"VFDCONFIG_NO_MEMORY", "0"}, {"XDG_STATE_HOME", (dir_ / "state").string()}};
+  const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/q"}, Port(), memoryOn);
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  std::ifstream remembered(dir_ / "state" / "vfdconfig" / "line-settings");
+  const std::string entry((std::istreambuf_iterator<char>(remembered)), {});
+  EXPECT_EQ(entry, "port=" + Port() + "\nsetting=19200,N,8,1\n");
 }
 
 TEST_F(BatchTest, VerifyReportsACommandTypeTheDisplayDidNotTake) {

@@ -7,9 +7,11 @@
 
 #include <sstream>
 
+#include "device/line_memory.h"
 #include "device/settings_text.h"
 #include "link_fixture.h"
 #include "platform/debug_trace.h"
+#include "tests/support/temp_folder.h"
 
 namespace vfd {
 namespace {
@@ -381,6 +383,81 @@ TEST_F(ConnectTest, FailedConnectLeavesNoLine) {
   EXPECT_EQ(Connect(link, "ttyS9", config), DEVICE_NOT_FOUND);
   EXPECT_FALSE(link.IsOpen());
   EXPECT_EQ(port.OpenHandles(), 0u);
+}
+
+
+// The tried-first setting where only the fake can put a display: at a parity and data-bit
+// count that a pty does not carry, behind a port that refuses a setting.
+class ExpectedFirstTest : public test::LinkFixture {
+ protected:
+  ExpectedFirstTest() { link.lineMemory = &memory; }
+  test::TempFolder state;
+  LineMemory memory{state.File("line-settings"), state.File("no-by-id")};
+};
+
+TEST_F(ExpectedFirstTest, AMissOrARefusalOfTheFirstTryLeavesTheOrderAsPrescribed) {
+  struct Case {
+    const char* name;
+    const char* remembered;
+    const char* refused;  // by this computer's port
+    size_t identityQueries;   // each followed by its 200 ms
+  };
+  const Case cases[] = {
+      {"moved to another parity", "4800,O,7,1", "", 5},
+      {"refused by the port (nothing sent)", "38400,O,7,1", "38400,o,7,1", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeLinkPort fresh;
+    DeviceLink probe{fresh, fresh.sleeper()};
+    probe.lineMemory = &memory;
+    fresh.ports = {kPort};
+    FakeDisplay display;
+    display.lineSettings = "4800,E,7,1";
+    fresh.displays[kPort] = display;
+    fresh.refusedSettings = {c.refused};
+    memory.Remember(kPort, c.remembered);
+
+    ASSERT_EQ(ProbePort(probe, kPort), SUCCESS);
+    EXPECT_EQ(fresh.Applied(),
+              (std::vector<std::string>{"115200,n,8,1", c.remembered, "4800,N,8,1", "4800,N,7,1",
+                                        "4800,E,8,1", "4800,E,7,1"}));
+    EXPECT_EQ(memory.Recall(kPort), "4800,E,7,1");
+    // The first try keeps the pacing of any other: 200 ms after its identity query.
+    std::vector<int> sleeps = {150};
+    sleeps.insert(sleeps.end(), c.identityQueries, 200);
+    EXPECT_EQ(fresh.Sleeps(), sleeps);
+  }
+}
+
+TEST_F(ExpectedFirstTest, AutoScanTriesFirstWhatEachPortRemembers) {
+  port.ports = {"ttyS0", "ttyUSB0"};
+  FakeDisplay display;
+  display.lineSettings = "19200,O,7,1";
+  port.displays["ttyUSB0"] = display;
+  memory.Remember("ttyUSB0", "19200,O,7,1");
+  std::string currentPort;
+  DeviceConfig config{};
+
+  ASSERT_EQ(AutoScan(link, currentPort, config, 2), SUCCESS);
+  std::vector<std::string> applied = {"115200,n,8,1"};  // ttyS0: the prescribed order alone
+  for (size_t i = 0; i < kProbeSettingsCount; ++i) applied.push_back(ProbeSettingsText(i));
+  applied.insert(applied.end(), {"115200,n,8,1", "19200,O,7,1"});  // ttyUSB0
+  EXPECT_EQ(port.Applied(), applied);
+}
+
+// A caller that knows where the display went (a settings write, set-default) names the
+// setting, and it goes before the remembered one.
+TEST_F(ExpectedFirstTest, TheCallersSettingGoesBeforeTheRememberedOne) {
+  FakeDisplay display;
+  display.lineSettings = "9600,E,7,1";
+  port.ports = {kPort};
+  port.displays[kPort] = display;
+  memory.Remember(kPort, "38400,N,8,1");
+  DeviceConfig config{};
+  ASSERT_EQ(Connect(link, kPort, config, "9600,e,7,1"), SUCCESS);
+  EXPECT_EQ(port.Applied(), (std::vector<std::string>{"115200,n,8,1", "9600,E,7,1"}));
+  EXPECT_EQ(memory.Recall(kPort), "9600,E,7,1");
 }
 
 }  // namespace

@@ -48,6 +48,16 @@ TEST(SettingsTextTest, ProbeTriesBaudThenParityThenDataBits) {
     EXPECT_EQ(ProbeSettingsText(i), expected[i]) << "attempt " << i + 1;
 }
 
+TEST(SettingsTextTest, ProbeAttemptOfATextInEitherCase) {
+  EXPECT_EQ(ProbeAttemptOf("4800,N,8,1"), 0u);
+  EXPECT_EQ(ProbeAttemptOf("9600,e,7,1"), 9u);
+  EXPECT_EQ(ProbeAttemptOf("38400,n,8,1"), 18u);
+  EXPECT_EQ(ProbeAttemptOf("38400,O,7,1"), 23u);
+  EXPECT_EQ(ProbeAttemptOf(kFactorySettingsText), 6u);
+  for (const char* never : {"", "115200,n,8,1", "9600,N,8,2", "9600,N,8", "9600,N,8,1 ", "9600"})
+    EXPECT_EQ(ProbeAttemptOf(never), std::nullopt) << never;
+}
+
 TEST(SettingsTextTest, Variant1TranslatesBaudAndParityOnly) {
   struct Case {
     char baud, parity;

@@ -12,48 +12,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/posix_link_port.h"
 #include "platform/sleeper.h"
 #include "scripted_dialogs.h"
 #include "sim/pty_display.h"
 #include "ui/glyph_editor.h"
+#include "tests/support/listed_posix_port.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 
 namespace vfd::test {
-
-// The real serial layer, with a port list of the simulated display's pty only: the tests
-// never open the machine's own serial ports.
-class DisplayOnlyPorts final : public LinkPort {
- public:
-  std::vector<std::string> ports;
-
-  std::vector<std::string> ListPorts() override { return ports; }
-  LinkHandle Open(const std::string& name, OpenFailure* why) override {
-    return real_.Open(name, why);
-  }
-  bool SetTimeouts(LinkHandle h, const SerialTimeouts& t) override {
-    return real_.SetTimeouts(h, t);
-  }
-  bool ApplySettings(LinkHandle h, std::string_view text) override {
-    return real_.ApplySettings(h, text);
-  }
-  bool Purge(LinkHandle h, unsigned flags) override { return real_.Purge(h, flags); }
-  bool RaiseDtr(LinkHandle h) override { return real_.RaiseDtr(h); }
-  size_t Write(LinkHandle h, const uint8_t* data, size_t n, int capMs) override {
-    return real_.Write(h, data, n, capMs);
-  }
-  size_t Read(LinkHandle h, uint8_t* buffer, size_t n, int capMs) override {
-    return real_.Read(h, buffer, n, capMs);
-  }
-  size_t ReadWithin(LinkHandle h, uint8_t* buffer, size_t n, int waitMs) override {
-    return real_.ReadWithin(h, buffer, n, waitMs);
-  }
-  void Close(LinkHandle h) override { real_.Close(h); }
-
- private:
-  PosixLinkPort real_;
-};
 
 // Sleeps as told; a test where the pacing is not the point (a font write would wait 25 s)
 // sets skip once it is connected.
@@ -141,7 +108,7 @@ class WindowFixture : public ::testing::Test {
   }
 
   std::unique_ptr<sim::PtyDisplay> display;
-  DisplayOnlyPorts linkPort;
+  ListedPosixPort linkPort;  // the display's pty only
   TestSleeper sleeper;
   ScriptedDialogs dialogs;
   std::unique_ptr<TForm1> form;

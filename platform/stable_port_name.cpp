@@ -1,0 +1,32 @@
+#include "platform/stable_port_name.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/port_name.h"
+
+namespace vfd {
+
+std::string StablePortName(const std::string& portName, const std::string& byIdFolder) {
+  if (!IsSafePortName(portName)) return portName;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path device = fs::canonical(DevicePathOf(portName), error);
+  if (error) return portName;
+
+  std::vector<fs::path> links;
+  for (fs::directory_iterator it(byIdFolder, error), end; !error && it != end;
+       it.increment(error)) {
+    links.push_back(it->path());
+  }
+  std::sort(links.begin(), links.end());
+  for (const fs::path& link : links) {
+    std::error_code unresolved;
+    if (fs::canonical(link, unresolved) == device && !unresolved) return link.string();
+  }
+  return portName;
+}
+
+}  // namespace vfd
