@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/regular_file.h"
 
 namespace vfd::sim {
 
 namespace {
+
+// A state is a few kilobytes; the font table, logo and 64 KiB flash stay well below this.
+constexpr size_t kMaxStateFileBytes = 4 * 1024 * 1024;
 
 using nlohmann::json;
 
@@ -168,14 +171,14 @@ std::string ValidateState(const DisplayState& state) {
 }
 
 bool LoadStateFile(const std::string& path, DisplayState& state, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the display state file " + path + ": " + ErrnoText();
+  const FileContents file = ReadRegularFile(path, kMaxStateFileBytes);
+  if (file.error != FileReadError::kNone) {
+    error = "cannot read the display state file: " + file.why;
     return false;
   }
   DisplayState loaded = state;
   try {
-    StateFromJson(json::parse(in), loaded);
+    StateFromJson(json::parse(file.bytes), loaded);
   } catch (const std::exception& e) {
     error = "the display state file " + path + " is malformed (" + e.what() +
             "); fix or delete it";

@@ -76,8 +76,9 @@ struct DisplayState {
 std::string ValidateState(const DisplayState& state);
 
 // Reads a state file over `state`: keys that are absent keep their value, unknown keys are
-// ignored. On any fault (unreadable, not JSON, a wrong type or range) `state` is left as it was
-// and `error` says which file and what was wrong.
+// ignored. Only a regular file is read (a named pipe is refused at once). On any fault
+// (unreadable, not JSON, a wrong type or range) `state` is left as it was and `error` says
+// which file and what was wrong.
 bool LoadStateFile(const std::string& path, DisplayState& state, std::string& error);
 
 // Writes the state to a temporary file beside `path`, then renames it into place, so that an

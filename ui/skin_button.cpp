@@ -1,10 +1,12 @@
 #include "ui/skin_button.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QWidget>
 
 #include "platform/debug_trace.h"
+#include "platform/regular_file.h"
 
 namespace vfd {
 
@@ -38,10 +40,19 @@ SkinPair MakeSkinPair(QWidget* parent, int x, int y, int w, int h, const QString
 
 namespace {
 
+// A skin picture is a few hundred kilobytes at most.
+constexpr size_t kMaxSkinFileBytes = 16 * 1024 * 1024;
+
+// Read as a regular file first: a named pipe in its place must not hold the start.
 QPixmap LoadSkin(const QDir& resDir, const char* name) {
   const QString path = resDir.filePath(QString::fromLatin1(name));
-  QPixmap pixmap(path);
-  if (pixmap.isNull()) DebugTrace("Skin picture missing or unreadable: %s", qPrintable(path));
+  const FileContents file = ReadRegularFile(QFile::encodeName(path).toStdString(), kMaxSkinFileBytes);
+  QPixmap pixmap;
+  if (file.error != FileReadError::kNone)
+    DebugTrace("Skin picture refused: %s", file.why.c_str());
+  else if (!pixmap.loadFromData(reinterpret_cast<const uchar*>(file.bytes.data()),
+                                static_cast<uint>(file.bytes.size())))
+    DebugTrace("Skin picture unreadable: %s", qPrintable(path));
   return pixmap;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -126,11 +127,16 @@ TEST_F(DisplayStateFileTest, MalformedFilesAreRefusedWithTheirNameAndTheStateKep
   }
 }
 
-TEST_F(DisplayStateFileTest, MissingFileIsReportedByName) {
+TEST_F(DisplayStateFileTest, MissingOrNonRegularFilesAreRefusedByName) {
   DisplayState state;
   std::string error;
   EXPECT_FALSE(LoadStateFile(path_, state, error));
   EXPECT_NE(error.find(path_), std::string::npos) << error;
+  // A named pipe would hold the simulator's start for good, waiting for a writer.
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  EXPECT_FALSE(LoadStateFile(path_, state, error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_EQ(state, DisplayState());
 }
 
 TEST_F(DisplayStateFileTest, FailedSaveKeepsTheOldFile) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -171,6 +172,22 @@ TEST(VfdsimProgramTest, RunsOnAPtyAndSavesItsStateAtTheEnd) {
   EXPECT_EQ(saved.firmwareText, "RUN 1");
   EXPECT_EQ(saved.settings.charSet, 9);
   std::filesystem::remove(statePath);
+}
+
+class VfdsimStateFileTest : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove(path_); }
+  const std::string path_ = (std::filesystem::temp_directory_path() /
+                             ("vfdsim_state_" + std::to_string(::getpid()) + ".json"))
+                                .string();
+};
+
+// A named pipe would hold the start for good, waiting for a writer: refused at once.
+TEST_F(VfdsimStateFileTest, AStateThatIsNoRegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  VfdsimRun run({"--state", path_});
+  EXPECT_EQ(run.FirstLine(), "");
+  EXPECT_EQ(run.End(), 1);
 }
 
 }  // namespace

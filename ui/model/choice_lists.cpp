@@ -3,7 +3,6 @@
 #include <charconv>
 #include <limits>
 #include <span>
-#include <sys/stat.h>
 
 #include "platform/code_page.h"
 #include "platform/debug_trace.h"
@@ -85,12 +84,11 @@ ChoiceLists::ChoiceLists() {
 
 void GetInitConfig(const std::string& resDir, ChoiceLists& lists) {
   const std::string path = resDir + "/" + kSetupFileName;
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return;  // no file: the built-in lists stay
-  std::string why;
-  const std::optional<IniFile> ini = IniFile::Load(path, &why);
-  if (!ini) {
-    DebugTrace("Built-in choice lists kept: %s", why.c_str());
+  FileContents failure;
+  const std::optional<IniFile> ini = IniFile::Load(path, &failure);
+  if (!ini) {  // the built-in texts and lists stay
+    if (failure.error != FileReadError::kMissing)
+      DebugTrace("Built-in choice lists kept: %s", failure.why.c_str());
     return;
   }
   int nextCharacterSet = 0;
