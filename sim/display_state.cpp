@@ -1,13 +1,9 @@
 #include "sim/display_state.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "platform/atomic_file.h"
 #include "platform/regular_file.h"
 
 namespace vfd::sim {
@@ -135,8 +131,6 @@ std::string ValidateSettings(const DisplaySettings& s, const char* which) {
   return {};
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
-
 }  // namespace
 
 bool IsBaudCode(char c) { return c >= kBaud4800 && c <= kBaud38400; }
@@ -195,26 +189,9 @@ bool LoadStateFile(const std::string& path, DisplayState& state, std::string& er
 bool SaveStateFile(const std::string& path, const DisplayState& state, std::string& error) {
   const std::string text =
       StateToJson(state).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot write the display state to " + temp + ": " + ErrnoText();
-    return false;
-  }
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool written = done == text.size() && ::fsync(fd) == 0;
-  const std::string writeError = written ? std::string() : ErrnoText();
-  ::close(fd);
-  if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot save the display state to " + path + ": " +
-            (written ? ErrnoText() : writeError) + "; the old file is kept";
-    ::unlink(temp.c_str());
+  std::string why;
+  if (!WriteFileAtomically(path, text, &why)) {
+    error = "cannot save the display state to " + path + " (" + why + "); the old file is kept";
     return false;
   }
   return true;

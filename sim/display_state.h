@@ -81,8 +81,9 @@ std::string ValidateState(const DisplayState& state);
 // which file and what was wrong.
 bool LoadStateFile(const std::string& path, DisplayState& state, std::string& error);
 
-// Writes the state to a temporary file beside `path`, then renames it into place, so that an
-// existing file is never left half written.
+// Writes the state through WriteFileAtomically (platform/atomic_file.h): a new file of its
+// own beside `path`, renamed into place, so that an existing file is never left half written
+// and nothing planted beside it is followed.
 bool SaveStateFile(const std::string& path, const DisplayState& state, std::string& error);
 
 }  // namespace vfd::sim

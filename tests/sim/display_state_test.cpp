@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace vfd::sim {
@@ -66,7 +67,8 @@ TEST_F(DisplayStateFileTest, SaveThenLoadGivesTheSameState) {
   DisplayState loaded;
   ASSERT_TRUE(LoadStateFile(path_, loaded, error)) << error;
   EXPECT_EQ(loaded, saved);
-  EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+  // Nothing but the state file is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(DisplayStateFileTest, AbsentKeysKeepTheirValueAndUnknownKeysAreIgnored) {
@@ -139,13 +141,28 @@ TEST_F(DisplayStateFileTest, MissingOrNonRegularFilesAreRefusedByName) {
   EXPECT_EQ(state, DisplayState());
 }
 
-TEST_F(DisplayStateFileTest, FailedSaveKeepsTheOldFile) {
-  WriteFile("old contents");
-  fs::create_directory(path_ + ".tmp");  // the temporary name cannot be written
+// A link planted at the name a careless save would use for its temporary file must not be
+// followed: the file it points at stays as it was, and the state lands in a file of its own.
+TEST_F(DisplayStateFileTest, SaveFollowsNoLinkPlantedBesideTheFile) {
+  const std::string victim = (dir_ / "victim").string();
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, path_ + ".tmp");
   std::string error;
-  EXPECT_FALSE(SaveStateFile(path_, Unusual(), error));
-  EXPECT_NE(error.find(path_), std::string::npos) << error;
-  EXPECT_EQ(ReadFile(), "old contents");
+  ASSERT_TRUE(SaveStateFile(path_, Unusual(), error)) << error;
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  EXPECT_FALSE(fs::is_symlink(path_));
+  DisplayState loaded;
+  ASSERT_TRUE(LoadStateFile(path_, loaded, error)) << error;
+  EXPECT_EQ(loaded, Unusual());
+}
+
+TEST_F(DisplayStateFileTest, FailedSaveSaysWhichFile) {
+  const std::string nowhere = (dir_ / "missing-folder" / "display.json").string();
+  std::string error;
+  EXPECT_FALSE(SaveStateFile(nowhere, Unusual(), error));
+  EXPECT_NE(error.find(nowhere), std::string::npos) << error;
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
 
 }  // namespace
