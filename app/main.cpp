@@ -11,6 +11,7 @@
 #include "app/headless_dialogs.h"
 #include "app/start_arguments.h"
 #include "platform/debug_trace.h"
+#include "platform/file_size_limit.h"
 #include "platform/posix_link_port.h"
 #include "platform/sleeper.h"
 #include "ui/main_window.h"
@@ -42,6 +43,7 @@ void TraceToolkitMessage(QtMsgType type, const QMessageLogContext&, const QStrin
 }  // namespace
 
 int main(int argc, char** argv) {
+  vfd::IgnoreFileSizeLimitSignal();  // an export beyond the limit fails with its reason
   // Taken before the toolkit removes the options it knows from argv.
   const vfd::StartArguments start =
       vfd::ReadStartArguments(std::vector<std::string>(argv + 1, argv + argc));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,23 @@ TEST_F(VfdsimStateFileTest, AStateThatIsNoRegularFileIsRefusedAtOnce) {
   VfdsimRun run({"--state", path_});
   EXPECT_EQ(run.FirstLine(), "");
   EXPECT_EQ(run.End(), 1);
+}
+
+// Under a file-size limit the save fails with its reason and exit status 1; the program is
+// not ended by the limit's signal, and the old file stays.
+TEST_F(VfdsimStateFileTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  const std::string old = R"({"variant": 1})";
+  std::ofstream(path_) << old;
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const rlimit small{old.size() + 1, previous.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  VfdsimRun run({"--state", path_});  // started with the limit
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
+  EXPECT_EQ(run.FirstLine().rfind("pts/", 0), 0u);
+  EXPECT_EQ(run.End(), 1);
+  std::ifstream in(path_);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
 }
 
 }  // namespace
