@@ -18,6 +18,7 @@
 
 #include "platform/debug_trace.h"
 #include "platform/port_name.h"
+#include "platform/tty_drivers.h"
 
 namespace vfd {
 namespace {
@@ -158,11 +159,30 @@ std::unique_ptr<SerialLine> SerialLine::Open(const std::string& name, OpenFailur
                         "'" + name + "' is not a serial port name. Give the device name below "
                                      "/dev, such as ttyUSB0 or pts/4."));
 
-  const int fd = ::open(DevicePathOf(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // Opening acts on some devices (a watchdog starts counting down): a node that is not a
+  // serial line is refused by its numbers before it is ever opened.
+  const std::string path = DevicePathOf(name);
+  struct stat node {};
+  if (::stat(path.c_str(), &node) != 0) return fail(FailureOfErrno(name, errno));
+  if (!S_ISCHR(node.st_mode)) return fail(FailureOfErrno(name, ENOTTY));
+  switch (CheckSerialNode(node.st_rdev)) {
+    case NodeCheck::kSerialLine:
+      break;
+    case NodeCheck::kNotSerialLine:
+      return fail(FailureOfErrno(name, ENOTTY));
+    case NodeCheck::kNoDriverTable:
+      DebugTrace("%s unreadable: %s is taken for a serial line until it is open", kTtyDriversTable,
+                 path.c_str());
+      break;
+  }
+
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail(FailureOfErrno(name, errno));
 
+  // The same node as checked (nothing swapped in meanwhile), and a terminal.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !::isatty(fd)) {
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || st.st_rdev != node.st_rdev ||
+      !::isatty(fd)) {
     ::close(fd);
     return fail(FailureOfErrno(name, ENOTTY));
   }

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <limits.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <thread>
 
@@ -238,6 +242,62 @@ TEST(SerialLineOpen, FailuresNameThePortAndTheReason) {
     EXPECT_EQ(why.error, c.error);
     EXPECT_NE(why.message.find(c.fragment), std::string::npos) << why.message;
   }
+}
+
+// True when opening the port named `name` was seen by an inotify watch on its node; `opened`
+// tells whether SerialLine::Open succeeded.
+bool OpenSeenByAWatch(const std::string& name, bool& opened, OpenFailure& why) {
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  EXPECT_GE(inotify_add_watch(watch, ("/dev/" + name).c_str(), IN_OPEN), 0);
+  opened = SerialLine::Open(name, &why) != nullptr;
+  char event[sizeof(inotify_event) + NAME_MAX + 1];
+  const bool seen = read(watch, event, sizeof event) > 0;
+  close(watch);
+  return seen;
+}
+
+// Opening acts on some devices; a node that is no serial line must be refused by its type and
+// numbers before it is opened. Each case makes a private node of that kind below /dev/shm,
+// where nobody else opens it, and an inotify watch on it reports any open.
+TEST(SerialLineOpen, NodesThatAreNoSerialLineAreNeverOpened) {
+  struct NodeCase {
+    const char* label;
+    mode_t type;  // S_IFCHR or S_IFIFO
+    dev_t device;
+  };
+  const NodeCase cases[] = {
+      {"zero", S_IFCHR, makedev(1, 5)}, {"kmsg", S_IFCHR, makedev(1, 11)},
+      {"tty", S_IFCHR, makedev(5, 0)},  {"ptmx", S_IFCHR, makedev(5, 2)},
+      {"tty1", S_IFCHR, makedev(4, 1)}, {"pipe", S_IFIFO, 0},
+  };
+  char folder[] = "/dev/shm/vfdnodes.XXXXXX";
+  if (mkdtemp(folder) == nullptr) GTEST_SKIP() << "no /dev/shm to make nodes in";
+  for (const NodeCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string path = std::string(folder) + "/" + c.label;
+    if (mknod(path.c_str(), c.type | 0600, c.device) != 0) {
+      rmdir(folder);
+      GTEST_SKIP() << "cannot make device nodes here: " << std::strerror(errno);
+    }
+    bool opened = true;
+    OpenFailure why;
+    EXPECT_FALSE(OpenSeenByAWatch(path.substr(std::strlen("/dev/")), opened, why));
+    unlink(path.c_str());
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(why.error, OpenError::kNotSerial);
+    EXPECT_NE(why.message.find(path + " is not a serial device"), std::string::npos)
+        << why.message;
+  }
+  rmdir(folder);
+}
+
+// The watch does see the open of a serial line (a pty slave).
+TEST(SerialLineOpen, ASerialLineIsOpenedAndTheWatchSeesIt) {
+  PtyPair pty;
+  bool opened = false;
+  OpenFailure why;
+  EXPECT_TRUE(OpenSeenByAWatch(pty.name(), opened, why));
+  EXPECT_TRUE(opened) << why.message;
 }
 
 // Run in a child that is not the superuser (root opens anything), with the pty's owner bits
