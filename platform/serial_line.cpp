@@ -146,6 +146,24 @@ Wait WaitFor(int fd, short events, TimePoint deadline) {
 
 bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
+// ---- framing ----------------------------------------------------------------------------
+
+tcflag_t Framing(const LineSettings& settings) {
+  static constexpr tcflag_t kDataBitFlags[] = {CS5, CS6, CS7, CS8};
+  tcflag_t flags = kDataBitFlags[settings.dataBits - 5];
+  if (settings.parity != Parity::kNone) flags |= PARENB;
+  if (settings.parity == Parity::kOdd) flags |= PARODD;
+  if (settings.stopBits == 2) flags |= CSTOPB;
+  return flags;
+}
+
+// Linux keeps a pty at 8 data bits without parity enable, but it carries the odd-parity flag
+// and the stop bits. Asking for exactly that: a request that a pty would change (7 data bits,
+// parity enable) fails with EINVAL when nothing else in it changes.
+tcflag_t PseudoTerminalFraming(const LineSettings& settings) {
+  return (Framing(settings) & (PARODD | CSTOPB)) | CS8;
+}
+
 }  // namespace
 
 std::unique_ptr<SerialLine> SerialLine::Open(const std::string& name, OpenFailure* why) {
@@ -245,22 +263,12 @@ bool SerialLine::Apply(const LineSettings& settings) {
   }
   ::cfsetispeed(&wanted, settings.speed);
   ::cfsetospeed(&wanted, settings.speed);
-  tcflag_t checked = 0;
-  if (pseudoTerminal_) {
-    // Linux refuses a change of parity or data bits alone on a pty (EINVAL) and keeps
-    // 8 data bits, no parity: only the rate goes through.
-    if (settings.parity != Parity::kNone || settings.dataBits != 8 || settings.stopBits != 1)
-      DebugTrace("%s is a pseudo-terminal: applied %u baud, framing stays 8,n,1",
-                 name_.c_str(), static_cast<unsigned>(settings.baud));
-  } else {
-    static constexpr tcflag_t kDataBitFlags[] = {CS5, CS6, CS7, CS8};
-    wanted.c_cflag &= ~kFramingFlags;
-    wanted.c_cflag |= kDataBitFlags[settings.dataBits - 5];
-    if (settings.parity != Parity::kNone) wanted.c_cflag |= PARENB;
-    if (settings.parity == Parity::kOdd) wanted.c_cflag |= PARODD;
-    if (settings.stopBits == 2) wanted.c_cflag |= CSTOPB;
-    checked = kFramingFlags;
-  }
+  wanted.c_cflag &= ~kFramingFlags;
+  wanted.c_cflag |= pseudoTerminal_ ? PseudoTerminalFraming(settings) : Framing(settings);
+  if (pseudoTerminal_ && (settings.parity != Parity::kNone || settings.dataBits != 8))
+    DebugTrace("%s is a pseudo-terminal: applied %u baud%s; it keeps 8 data bits, no parity bit",
+               name_.c_str(), static_cast<unsigned>(settings.baud),
+               settings.parity == Parity::kOdd ? " and the odd-parity flag" : "");
   if (::tcsetattr(fd_, TCSANOW, &wanted) != 0) {
     LogFailure(("Apply line settings to " + name_).c_str());
     return false;
@@ -269,7 +277,7 @@ bool SerialLine::Apply(const LineSettings& settings) {
   termios actual{};
   if (::tcgetattr(fd_, &actual) != 0 || ::cfgetospeed(&actual) != settings.speed ||
       ::cfgetispeed(&actual) != settings.speed ||
-      (actual.c_cflag & checked) != (wanted.c_cflag & checked)) {
+      (actual.c_cflag & kFramingFlags) != (wanted.c_cflag & kFramingFlags)) {
     DebugTrace("%s refused line settings %u,%d data bits", name_.c_str(),
                static_cast<unsigned>(settings.baud), settings.dataBits);
     return false;

@@ -303,6 +303,10 @@ uint32_t DisplayModel::ListeningBaud() const {
   return state_.bootMode ? kBootLoaderBaud : BaudRateOfCode(state_.settings.baudCode);
 }
 
+bool DisplayModel::ListeningOddParity() const {
+  return !state_.bootMode && state_.settings.parityCode == kParityOdd;
+}
+
 bool DisplayModel::SevenDataBits() const {
   return !state_.bootMode && state_.settings.dataBitsCode == kDataBits7;
 }

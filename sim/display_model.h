@@ -70,6 +70,8 @@ class DisplayModel {
 
   // Bits per second the display listens and answers at.
   uint32_t ListeningBaud() const;
+  // Whether the display listens at odd parity (never in the boot loader, which runs 8N1).
+  bool ListeningOddParity() const;
   bool SevenDataBits() const;
 
   const DisplayState& State() const { return state_; }

@@ -17,7 +17,8 @@ Starting state (after --state is loaded, so these win):
   --firmware TEXT        firmware text; the identity answer is "PN:" + TEXT (17 bytes at most)
   --boot-id TEXT         the boot loader's identification text (20 bytes at most)
   --baud RATE            4800, 9600, 19200 or 38400 (9600)
-  --parity P             n, e or o (n); a pseudo-terminal cannot carry parity: not checked
+  --parity P             n, e or o (n); a pseudo-terminal carries only the odd-parity flag:
+                         at o the display hears a host at odd parity, else one that is not
   --data-bits N          7 or 8 (8); with 7 the display sends 7-bit bytes
   --message TEXT         power-up message, up to 20 bytes, padded with spaces
   --display-info 0|1     show information and message at power-up (0)

@@ -1,6 +1,7 @@
 // The display link on the wire: the real serial layer against the simulated display on a
-// pseudo-terminal. A pty carries the baud rate only, so parity and data bits are the fake's
-// business (scan_test.cpp); here the frames, the answers and the line moving are real.
+// pseudo-terminal. A pty carries the baud rate and the odd-parity flag only, so even parity
+// and data bits are the fake's business (scan_test.cpp); here the frames, the answers and
+// the line moving are real.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -169,6 +170,28 @@ TEST_F(WireTest, WriteThenReadRoundTrip) {
 
     Disconnect(link, link.linkHandle);
   }
+}
+
+// A pty carries the odd-parity flag: a display at odd parity is found, and a write that moves
+// it to odd parity keeps it within reach.
+TEST_F(WireTest, OddParityIsFoundAndKeptAfterAWrite) {
+  sim::DisplayState state;
+  state.settings.baudCode = sim::kBaud9600;
+  state.settings.parityCode = sim::kParityOdd;
+  ConnectTo(state);
+  EXPECT_STREQ(link.settingsText, "9600,O,8,1");
+  EXPECT_EQ(config.parityCode, '2');
+
+  DeviceConfig written = ConfigToWrite();  // 19200, even
+  ASSERT_EQ(WriteSettings(link, written), SUCCESS);
+  written.parityCode = '2';
+  ASSERT_EQ(WriteSettings(link, written), SUCCESS);
+  EXPECT_STREQ(link.settingsText, "19200,o,8,1");
+  EXPECT_EQ(display->Snapshot().settings.parityCode, sim::kParityOdd);
+  DeviceConfig readBack{};
+  ASSERT_EQ(ReadSettings(link, readBack), SUCCESS);
+  EXPECT_EQ(readBack.baudCode, '2');
+  EXPECT_EQ(readBack.parityCode, '2');
 }
 
 class FaultyDisplayTest : public WireTest {

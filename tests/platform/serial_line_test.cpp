@@ -166,20 +166,40 @@ TEST_F(SerialLineTest, SecondOpenIsRefusedAsBusyAndReopenWorksAfterClose) {
   EXPECT_NE(line_, nullptr) << why_.message;
 }
 
-// Every text the pty can carry is accepted; the peer sees the baud rate.
-TEST_F(SerialLineTest, BaudRateReachesThePeerAndFramingStaysAsThePtyKeepsIt) {
+// What a pty carries reaches the peer, read back with tcgetattr: the baud rate, the odd-parity
+// flag and the stop bits, for each of the probe's 24 texts (in the probe's order: on a pty a
+// change of the data bits alone, 4800,N,8 to 4800,N,7, must not fail) and a few more. The
+// data bits and the parity bit stay as the pty keeps them.
+TEST_F(SerialLineTest, WhatAPtyCarriesReachesThePeerForEveryProbeText) {
   struct Case {
     const char* text;
     speed_t speed;
+    bool oddParity;
+    bool twoStopBits;
   };
-  const Case cases[] = {{"115200,n,8,1", B115200}, {"4800,N,8,1", B4800},
-                        {"4800,N,7,1", B4800},     {"9600,e,7,1", B9600},
-                        {"38400,O,7,2", B38400},   {"19200, n, 8, 1", B19200}};
+  const Case cases[] = {
+      {"4800,N,8,1", B4800, false, false}, {"4800,N,7,1", B4800, false, false},
+      {"4800,E,8,1", B4800, false, false}, {"4800,E,7,1", B4800, false, false},
+      {"4800,O,8,1", B4800, true, false}, {"4800,O,7,1", B4800, true, false},
+      {"9600,N,8,1", B9600, false, false}, {"9600,N,7,1", B9600, false, false},
+      {"9600,E,8,1", B9600, false, false}, {"9600,E,7,1", B9600, false, false},
+      {"9600,O,8,1", B9600, true, false}, {"9600,O,7,1", B9600, true, false},
+      {"19200,N,8,1", B19200, false, false}, {"19200,N,7,1", B19200, false, false},
+      {"19200,E,8,1", B19200, false, false}, {"19200,E,7,1", B19200, false, false},
+      {"19200,O,8,1", B19200, true, false}, {"19200,O,7,1", B19200, true, false},
+      {"38400,N,8,1", B38400, false, false}, {"38400,N,7,1", B38400, false, false},
+      {"38400,E,8,1", B38400, false, false}, {"38400,E,7,1", B38400, false, false},
+      {"38400,O,8,1", B38400, true, false}, {"38400,O,7,1", B38400, true, false},
+      {"115200,n,8,1", B115200, false, false}, {"19200, o, 8, 1", B19200, true, false},
+      {"38400,O,7,2", B38400, true, true}, {"9600,n,8,2", B9600, false, true},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_TRUE(line_->ApplySettings(c.text));
     const termios t = pty_.PeerTermios();
     EXPECT_EQ(cfgetospeed(&t), c.speed);
+    EXPECT_EQ((t.c_cflag & PARODD) != 0, c.oddParity);
+    EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStopBits);
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(t.c_cflag & PARENB, 0u);
   }
