@@ -58,7 +58,8 @@ struct DisplaySettings {
 
 struct DisplayState {
   uint8_t variant = 0;                      // 1, or another value
-  std::string firmwareText = "VFD220 V1.00";  // identity answer: "PN:" + this
+  // Identity answer: "PN:" + this; by default it says that this is the simulated display.
+  std::string firmwareText = "VFDSIM V1.00";
   std::string bootIdentityText = "ISP V1.00";  // boot loader's answer to sync value 1
   DisplaySettings settings;
   DisplaySettings factory;  // what "set default" restores

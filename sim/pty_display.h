@@ -2,7 +2,7 @@
 //
 // Usage, from a test that talks to the display through the real serial layer:
 //
-//   vfd::sim::DisplayState state;                    // 9600,N,8, variant 0, "PN:VFD220 V1.00"
+//   vfd::sim::DisplayState state;                    // 9600,N,8, variant 0, "PN:VFDSIM V1.00"
 //   state.settings.baudCode = vfd::sim::kBaud19200;
 //   vfd::sim::PtyDisplay display(state);
 //   std::string error;

@@ -14,7 +14,8 @@ let vfdconfig find the display. Runs until SIGINT or SIGTERM.
 
 Starting state (after --state is loaded, so these win):
   --variant N            variant answered to the variant query (1, or another value; 0)
-  --firmware TEXT        firmware text; the identity answer is "PN:" + TEXT (17 bytes at most)
+  --firmware TEXT        firmware text; the identity answer is "PN:" + TEXT (17 bytes at most;
+                         VFDSIM V1.00)
   --boot-id TEXT         the boot loader's identification text (20 bytes at most)
   --baud RATE            4800, 9600, 19200 or 38400 (9600)
   --parity P             n, e or o (n); a pseudo-terminal carries only the odd-parity flag:

@@ -198,7 +198,7 @@ TEST_F(BatchTest, AutoScanFindsTheDisplayAndPrintsItsSettings) {
   StartDisplay({"--baud", "38400", "--command-type", "2"});
   const ProgramResult r = Run({"/a", "/v"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("[PASS!] PASS!\nFirmware Version :PN:VFD220 V1.00\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("[PASS!] PASS!\nFirmware Version :PN:VFDSIM V1.00\n", 0), 0u) << r.out;
   EXPECT_TRUE(Contains(r.out, "\t Serial Port:" + Port() + "\n"));
   EXPECT_TRUE(Contains(r.out, "\t Baud Rate:38400\n"));
   EXPECT_TRUE(Contains(r.out, "\t 2=ADM787\n")) << r.out;

@@ -45,7 +45,7 @@ class WireTest : public ::testing::Test {
     c.DL1 = 5;
     c.DL2 = 7;
     c.commandType = '4';
-    std::strcpy(c.firmwareText, "PN:VFD220 V1.00");
+    std::strcpy(c.firmwareText, "PN:VFDSIM V1.00");
     return c;
   }
 
@@ -72,7 +72,7 @@ TEST_F(WireTest, ConnectFindsTheDisplayAndReadsItsSettings) {
   state.settings.commandType = '3';  // DSP800
   ConnectTo(state);
 
-  EXPECT_STREQ(link.versionText, "PN:VFD220 V1.00");
+  EXPECT_STREQ(link.versionText, "PN:VFDSIM V1.00");
   EXPECT_FALSE(link.bootMode);
   EXPECT_STREQ(link.settingsText, "19200,N,8,1");
   EXPECT_EQ(config.baudCode, '2');

@@ -45,7 +45,7 @@ Bytes MessageFrame(const std::string& text20) {
 DisplayState SampleState() {
   DisplayState s;
   s.variant = 2;
-  s.firmwareText = "VFD220 V2.15";
+  s.firmwareText = "VFDSIM V2.15";
   s.settings.baudCode = kBaud19200;
   s.settings.parityCode = kParityEven;
   s.settings.dataBitsCode = kDataBits8;
@@ -68,7 +68,7 @@ struct QueryCase {
 
 TEST(DisplayModelTest, AnswersEveryQuery) {
   const QueryCase cases[] = {
-      {"identity", kIdentityQuery, Text("PN:VFD220 V2.15")},
+      {"identity", kIdentityQuery, Text("PN:VFDSIM V2.15")},
       {"variant", kVariantQuery, {2}},
       {"settings", kSettingsQuery, {'8', '2', '1', 5, 7, '4', 1}},
       {"message", kMessageQuery, Text("HELLO THERE 12345678")},
@@ -200,7 +200,7 @@ TEST(DisplayModelTest, FramesSplitAnywhereAreReassembled) {
     Bytes answer = model.Feed(stream.data(), cut).answer;
     const Bytes rest = model.Feed(stream.data() + cut, stream.size() - cut).answer;
     answer.insert(answer.end(), rest.begin(), rest.end());
-    EXPECT_EQ(answer, Cat({Text("PN:VFD220 V2.15"), Text("ABCDEFGHIJKLMNOPQRST")})) << "cut at " << cut;
+    EXPECT_EQ(answer, Cat({Text("PN:VFDSIM V2.15"), Text("ABCDEFGHIJKLMNOPQRST")})) << "cut at " << cut;
   }
 }
 
@@ -235,7 +235,7 @@ TEST(DisplayModelTest, TruncatedFrameResynchronisesAfterTheGap) {
   const FeedResult first = model.Feed(Cat({{0x02, 0x05, 0x31, 'A', 'B'}, kIdentityQuery}));
   EXPECT_TRUE(first.answer.empty());
   EXPECT_TRUE(model.HasPartialFrame());
-  EXPECT_EQ(model.FrameGapElapsed().answer, Text("PN:VFD220 V2.15"));
+  EXPECT_EQ(model.FrameGapElapsed().answer, Text("PN:VFDSIM V2.15"));
   EXPECT_FALSE(model.HasPartialFrame());
   EXPECT_EQ(model.State().settings.message, SampleState().settings.message);
 }
@@ -250,7 +250,7 @@ TEST(DisplayModelTest, Faults) {
   const Case cases[] = {
       {"silent identity", {.silent = true}, kIdentityQuery, {}},
       {"silent variant", {.silent = true}, kVariantQuery, {}},
-      {"no PN", {.noPnPrefix = true}, kIdentityQuery, Text("VFD220 V2.15")},
+      {"no PN", {.noPnPrefix = true}, kIdentityQuery, Text("VFDSIM V2.15")},
       {"short defaults", {.shortDefaults = true}, kDefaultsQuery, {5, 3, 7}},
       {"short message", {.shortMessage = true}, kMessageQuery, Text("HELLO THERE ")},
   };

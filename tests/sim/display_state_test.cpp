@@ -42,7 +42,7 @@ class DisplayStateFileTest : public ::testing::Test {
 DisplayState Unusual() {
   DisplayState s;
   s.variant = 1;
-  s.firmwareText = "VFD220 V9.99";
+  s.firmwareText = "VFDSIM V9.99";
   s.bootIdentityText = "BOOT 7";
   s.bootMode = true;
   s.settings.baudCode = kBaud38400;

@@ -94,12 +94,12 @@ class HostPort {
 
 DisplayState StateAt(char baudCode) {
   DisplayState s;
-  s.firmwareText = "VFD220 V3.01";
+  s.firmwareText = "VFDSIM V3.01";
   s.settings.baudCode = baudCode;
   return s;
 }
 
-const Bytes kIdentityAnswer = Text("PN:VFD220 V3.01");
+const Bytes kIdentityAnswer = Text("PN:VFDSIM V3.01");
 
 class PtyDisplayTest : public ::testing::Test {
  protected:

@@ -129,7 +129,7 @@ TEST_P(VariantRulesTest, FirmwareTextTrimsTabsAndLists) {
 INSTANTIATE_TEST_SUITE_P(
     Variants, VariantRulesTest,
     ::testing::Values(
-        VariantCase{"VFD220 V1.00", true, false, true, {}, {"CP-950", "VISCII", "USER"}, {}},
+        VariantCase{"VFDSIM V1.00", true, false, true, {}, {"CP-950", "VISCII", "USER"}, {}},
         VariantCase{"7QXRT10 V2", false, false, false, {"USER"}, {}, {"USER", "Arabic"}},
         VariantCase{"7QXKRT0(007)",
                     false,
@@ -155,11 +155,11 @@ TEST_F(ConfigPageTest, RemovalsStayWhenAnotherDisplayConnects) {
   state.firmwareText = "7QXRT10 V2";
   StartWindow(state);
   ConnectToDisplay();
-  display->Modify([](sim::DisplayState& s) { s.firmwareText = "VFD220 V1.00"; });
+  display->Modify([](sim::DisplayState& s) { s.firmwareText = "VFDSIM V1.00"; });
 
   ConnectToDisplay();
 
-  EXPECT_STREQ(form->deviceConfig.firmwareText, "PN:VFD220 V1.00");
+  EXPECT_STREQ(form->deviceConfig.firmwareText, "PN:VFDSIM V1.00");
   EXPECT_FALSE(AnyItemContains("ComboBox4", QStringLiteral("Arabic")));
   EXPECT_FALSE(TabShown(form->UserFontTab()));
   EXPECT_TRUE(Child<QComboBox>("ComboBox5")->isHidden());

@@ -53,9 +53,9 @@ TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink
 
   EXPECT_FALSE(Child<QLabel>("Image28")->isHidden());
   EXPECT_EQ(Child<QLabel>("Label35")->text().toStdString(), "Connect: " + display->PortName());
-  EXPECT_EQ(Child<QLabel>("Label36")->text(), QStringLiteral("PN:VFD220 V1.00"));
+  EXPECT_EQ(Child<QLabel>("Label36")->text(), QStringLiteral("PN:VFDSIM V1.00"));
   EXPECT_FALSE(Child<QListWidget>("ListBox1")->isEnabled());
-  EXPECT_STREQ(form->deviceConfig.firmwareText, "PN:VFD220 V1.00");
+  EXPECT_STREQ(form->deviceConfig.firmwareText, "PN:VFDSIM V1.00");
 
   EXPECT_EQ(Child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("9600"));
   EXPECT_EQ(Child<QComboBox>("ComboBox2")->currentText(), QStringLiteral("None"));
@@ -66,11 +66,11 @@ TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink
   EXPECT_EQ(Child<QComboBox>("ComboBox6")->currentText(), QStringLiteral("1=ESC/POS"));
   EXPECT_TRUE(Child<QCheckBox>("CheckBox1")->isChecked());
   EXPECT_EQ(Child<QLineEdit>("Edit1")->text().trimmed(), QStringLiteral("HELLO"));
-  EXPECT_EQ(Child<QLabel>("Label33")->text(), QStringLiteral("VFD220 V1.00"));
+  EXPECT_EQ(Child<QLabel>("Label33")->text(), QStringLiteral("VFDSIM V1.00"));
   EXPECT_EQ(form->messageCodePage, 1252);
 
   const QString report = Child<QPlainTextEdit>("Memo2")->toPlainText();
-  EXPECT_TRUE(report.startsWith(QStringLiteral("Firmware Version :PN:VFD220 V1.00\n")))
+  EXPECT_TRUE(report.startsWith(QStringLiteral("Firmware Version :PN:VFDSIM V1.00\n")))
       << report.toStdString();
   EXPECT_TRUE(report.contains(QString::fromStdString("\t Serial Port:" + display->PortName())));
   EXPECT_TRUE(report.contains(QStringLiteral("\t Character (0x20~0x7F):2=GERMANY")));
