@@ -88,6 +88,30 @@ TEST_F(ConfigPageTest, MessageFieldIsCutToTwentyCharactersOnKeyUpKeepingTheCaret
   EXPECT_EQ(edit->cursorPosition(), 5);
 }
 
+// Keys that select (Ctrl+A, Shift+Home, Shift+Left) keep their selection once released.
+TEST_F(ConfigPageTest, MessageFieldKeepsAKeyboardSelection) {
+  StartWindow();
+  QLineEdit* edit = Child<QLineEdit>("Edit1");
+  edit->setFocus();
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* selected;
+  };
+  const Case cases[] = {{Qt::Key_A, Qt::ControlModifier, "WELCOME"},
+                        {Qt::Key_Home, Qt::ShiftModifier, "WELC"},
+                        {Qt::Key_Left, Qt::ShiftModifier, "C"}};
+  for (const Case& c : cases) {
+    edit->setText(QStringLiteral("WELCOME"));
+    edit->setCursorPosition(4);
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+    QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers);
+    QCoreApplication::sendEvent(edit, &press);
+    QCoreApplication::sendEvent(edit, &release);
+    EXPECT_EQ(edit->selectedText(), QString::fromLatin1(c.selected)) << c.key;
+  }
+}
+
 struct VariantCase {
   const char* firmwareText;
   bool fontTab;
