@@ -136,7 +136,6 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   const MessageCatalogue& Catalogue() const { return catalogue_; }
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,11 +1,9 @@
-// Menu, pages, tabs, the skinned buttons' mouse handling, keys and moving the window.
+// Menu, pages, tabs, the skinned buttons' mouse handling and keys.
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTabWidget>
-#include <QWindow>
 
 #include "device/result_code.h"
 #include "ui/dialogs.h"
@@ -126,19 +124,6 @@ void TForm1::FormKeyPress(QChar character) {
 void TForm1::keyPressEvent(QKeyEvent* event) {
   if (!event->text().isEmpty()) FormKeyPress(event->text().front());
   QWidget::keyPressEvent(event);
-}
-
-// Dragging the background, the title or the version label moves the window.
-void TForm1::mousePressEvent(QMouseEvent* event) {
-  QWidget* under = childAt(event->position().toPoint());
-  if (event->button() == Qt::LeftButton &&
-      (under == nullptr || under == Label1 || under == Label8)) {
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    if (QWindow* window = windowHandle()) window->startSystemMove();
-    QApplication::processEvents();
-    return;
-  }
-  QWidget::mousePressEvent(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
