@@ -14,6 +14,11 @@ bool SkinPair::Owns(const QObject* sender) const {
   return sender != nullptr && (sender == picture || sender == caption);
 }
 
+void ShowFocusFrame(QLabel* caption, bool shown) {
+  caption->setFrameStyle(shown ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+  caption->setLineWidth(kFocusFrameWidth);
+}
+
 void SkinPair::SetVisible(bool visible) const {
   picture->setVisible(visible);
   caption->setVisible(visible);
@@ -35,6 +40,8 @@ SkinPair MakeSkinPair(QWidget* parent, int x, int y, int w, int h, const QString
   pair.caption->setWordWrap(true);
   pair.caption->setAttribute(Qt::WA_TranslucentBackground);
   pair.caption->setCursor(Qt::PointingHandCursor);
+  // Reached with Tab and pressed with Space or Enter (the window's key handling).
+  pair.caption->setFocusPolicy(Qt::StrongFocus);
   return pair;
 }
 
