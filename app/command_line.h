@@ -1,5 +1,6 @@
-// The argument loop of start-up: carries out the batch switches one after another on the
-// main window, each as one or more functions of its dispatcher, in automation mode.
+// The argument loop of start-up: carries out the batch switches one after another, each as
+// one or more functions of the dispatcher, in automation mode. It drives the dispatcher and
+// shows its own boxes through it; it never touches a widget.
 #pragma once
 
 #include <string>
@@ -7,8 +8,7 @@
 
 namespace vfd {
 
-class Dialogs;
-class TForm1;
+class Dispatcher;
 
 enum class LoopEnd {
   kCompleted,  // every argument was looked at
@@ -24,8 +24,7 @@ inline constexpr const char* kDeviceNotFoundText = "VFD Device Not Found!!";
 
 class CommandLine {
  public:
-  // dialogs is the one the window shows its boxes with.
-  CommandLine(TForm1& form, Dialogs& dialogs) : form_(form), dialogs_(dialogs) {}
+  explicit CommandLine(Dispatcher& dispatcher) : d_(dispatcher) {}
 
   // switches: the program's arguments without its name and without --headless. With at
   // least one, automationMode is set while they are carried out.
@@ -41,8 +40,7 @@ class CommandLine {
   bool AutoScan();
   void ShowError(const std::string& text);
 
-  TForm1& form_;
-  Dialogs& dialogs_;
+  Dispatcher& d_;
   // The files named by the last /c, /u and /f, and whether /c and /u came at all.
   std::string configPath_;
   std::string firmwarePath_;

@@ -1,6 +1,6 @@
 // The dialogs of a run without a screen (--headless): every message box becomes one line
 // "[Title] text" on standard output and is answered OK (Yes for a question); file dialogs
-// are cancelled. The run's exit status comes from ErrorShown().
+// are cancelled. (The run's exit status follows the codes the dispatcher showed, not titles.)
 #pragma once
 
 #include <QString>
@@ -19,22 +19,14 @@ class HeadlessDialogs final : public Dialogs {
   std::optional<QString> SaveFile(const QString& filter, const QString& defaultExt,
                                   const QString& initialDir) override;
 
-  // An error or failure box was shown (IsErrorBox).
-  bool ErrorShown() const { return errorShown_; }
-
  private:
   void PrintLine(const QString& line);
 
   std::FILE* out_;
-  bool errorShown_ = false;
 };
 
 // "[Title] text" on one line: the text's lines joined with " | ", blank lines left out.
 QString BoxLine(const QString& title, const QString& text);
-
-// A box that reports an error or a failure: an OK-only box titled "Error", "ERROR",
-// "Warning" or "Fail!". Questions (OK/Cancel, Yes/No) and results ("Result", "PASS!") are not.
-bool IsErrorBox(const QString& title, unsigned type);
 
 // OK for the OK sets, Yes where the box asks Yes or No.
 int HeadlessAnswer(unsigned type);

@@ -1,8 +1,8 @@
 // vfdconfig: creates the main window and the progress window, shows the main window, carries
 // out the batch switches of the command line and runs the window system's message loop.
 // With --headless the same runs on the offscreen platform without a screen: boxes go to
-// standard output, the program ends after the switches and its exit status tells whether an
-// error or failure box was shown.
+// standard output, the program ends after the switches and its exit status tells whether a
+// step failed (a box that reports a failure was shown).
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +21,11 @@
 namespace {
 
 constexpr int kExitClean = 0;
-constexpr int kExitErrorShown = 1;
+constexpr int kExitStepFailed = 1;
 
 // The installer sees what the display holds now, as the "Check Settings" page shows it.
 void PrintSettingsReport(const vfd::TForm1& form) {
-  if (form.activeLink == vfd::kInvalidLink) return;
+  if (!form.Linked()) return;
   std::printf("%s\n", form.SettingsReport().toUtf8().constData());
   std::fflush(stdout);
 }
@@ -67,10 +67,10 @@ int main(int argc, char** argv) {
   form1.AttachProgressWindow(form4);
   form1.show();
 
-  const vfd::LoopEnd end = vfd::CommandLine(form1, dialogs).Run(start.switches);
+  const vfd::LoopEnd end = vfd::CommandLine(form1.dispatcher()).Run(start.switches);
   if (start.headless) {
     if (end != vfd::LoopEnd::kQuit) PrintSettingsReport(form1);
-    return headlessDialogs.ErrorShown() ? kExitErrorShown : kExitClean;
+    return form1.dispatcher().FailureShown() ? kExitStepFailed : kExitClean;
   }
   if (end != vfd::LoopEnd::kQuit) app.exec();
   return kExitClean;

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_size_limit.h"
-#include "tests/ui_model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace vfd {
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/code_page.h"
 #include "platform/debug_trace.h"
 #include "platform/ini_file.h"
+#include "platform/whole_file.h"
 
 namespace vfd {
 
