@@ -250,6 +250,7 @@ ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config, std
     case WholeFileError::kNone:
       return ParseSettings(file.bytes, fileName, config, why);
     case WholeFileError::kMissing:
+    case WholeFileError::kFolder:
       SetWhy(why, file.why);
       return FILE_NOT_EXIST;
     case WholeFileError::kNotRegular:

@@ -23,9 +23,9 @@ bool IsComment(std::string_view trimmedLine) {
 
 }  // namespace
 
-std::optional<IniFile> IniFile::Load(const std::string& path, FileContents* failure) {
-  FileContents file = ReadRegularFile(path, kMaxFileBytes);
-  if (file.error == FileReadError::kNone) return Parse(file.bytes);
+std::optional<IniFile> IniFile::Load(const std::string& path, WholeFile* failure) {
+  WholeFile file = ReadWholeFile(path, kMaxFileBytes);
+  if (file.error == WholeFileError::kNone) return Parse(file.bytes);
   if (failure) *failure = std::move(file);
   return std::nullopt;
 }

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/regular_file.h"
+#include "platform/whole_file.h"
 
 namespace vfd {
 
@@ -27,9 +27,9 @@ class IniFile {
   // Files above this size are refused: an initialisation file is a few kilobytes.
   static constexpr size_t kMaxFileBytes = 1024 * 1024;
 
-  // Reads a regular file of at most kMaxFileBytes (ReadRegularFile). nullopt when it is
+  // Reads a regular file of at most kMaxFileBytes (ReadWholeFile). nullopt when it is
   // missing, not a regular file, unreadable or too large; *failure then says which.
-  static std::optional<IniFile> Load(const std::string& path, FileContents* failure = nullptr);
+  static std::optional<IniFile> Load(const std::string& path, WholeFile* failure = nullptr);
   // Parses text held in memory (any bytes; never fails).
   static IniFile Parse(std::string_view text);
 

@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "platform/regular_file.h"
+#include "platform/whole_file.h"
 #include "platform/split_fields.h"
 
 namespace vfd {
@@ -69,8 +69,8 @@ bool CarriesSerialLine(const TtyDriver& driver) {
 }
 
 NodeCheck CheckSerialNode(dev_t device, const std::string& tablePath) {
-  const FileContents table = ReadRegularFile(tablePath, kMaxTableBytes);
-  if (table.error != FileReadError::kNone) return NodeCheck::kNoDriverTable;
+  const WholeFile table = ReadWholeFile(tablePath, kMaxTableBytes);
+  if (table.error != WholeFileError::kNone) return NodeCheck::kNoDriverTable;
   const TtyDriver* driver = FindTtyDriver(ParseTtyDrivers(table.bytes), device);
   return driver && CarriesSerialLine(*driver) ? NodeCheck::kSerialLine : NodeCheck::kNotSerialLine;
 }

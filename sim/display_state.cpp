@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/atomic_file.h"
-#include "platform/regular_file.h"
+#include "platform/whole_file.h"
 
 namespace vfd::sim {
 
@@ -165,8 +165,8 @@ std::string ValidateState(const DisplayState& state) {
 }
 
 bool LoadStateFile(const std::string& path, DisplayState& state, std::string& error) {
-  const FileContents file = ReadRegularFile(path, kMaxStateFileBytes);
-  if (file.error != FileReadError::kNone) {
+  const WholeFile file = ReadWholeFile(path, kMaxStateFileBytes);
+  if (file.error != WholeFileError::kNone) {
     error = "cannot read the display state file: " + file.why;
     return false;
   }

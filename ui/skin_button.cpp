@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "platform/debug_trace.h"
-#include "platform/regular_file.h"
+#include "platform/whole_file.h"
 
 namespace vfd {
 
@@ -53,9 +53,9 @@ constexpr size_t kMaxSkinFileBytes = 16 * 1024 * 1024;
 // Read as a regular file first: a named pipe in its place must not hold the start.
 QPixmap LoadSkin(const QDir& resDir, const char* name) {
   const QString path = resDir.filePath(QString::fromLatin1(name));
-  const FileContents file = ReadRegularFile(QFile::encodeName(path).toStdString(), kMaxSkinFileBytes);
+  const WholeFile file = ReadWholeFile(QFile::encodeName(path).toStdString(), kMaxSkinFileBytes);
   QPixmap pixmap;
-  if (file.error != FileReadError::kNone)
+  if (file.error != WholeFileError::kNone)
     DebugTrace("Skin picture refused: %s", file.why.c_str());
   else if (!pixmap.loadFromData(reinterpret_cast<const uchar*>(file.bytes.data()),
                                 static_cast<uint>(file.bytes.size())))

@@ -106,20 +106,20 @@ TEST(IniFileLoad, ReadsAFileAndSaysWhyOneIsRefused) {
   ASSERT_TRUE(ini);
   EXPECT_EQ(ini->ReadString("s", "K", ""), "v");
 
-  FileContents failure;
+  WholeFile failure;
   EXPECT_FALSE(IniFile::Load(folder.File("none.ini"), &failure));
-  EXPECT_EQ(failure.error, FileReadError::kMissing);
+  EXPECT_EQ(failure.error, WholeFileError::kMissing);
 
   const std::string big = folder.Write("big.ini", std::string(IniFile::kMaxFileBytes + 1, 'x'));
   EXPECT_FALSE(IniFile::Load(big, &failure));
-  EXPECT_EQ(failure.error, FileReadError::kTooLarge);
+  EXPECT_EQ(failure.error, WholeFileError::kTooLarge);
   EXPECT_NE(failure.why.find("big.ini"), std::string::npos) << failure.why;
 
   // A named pipe in place of the file would hold the window's start for good.
   const std::string pipe = folder.File("pipe.ini");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_FALSE(IniFile::Load(pipe, &failure));
-  EXPECT_EQ(failure.error, FileReadError::kNotRegular);
+  EXPECT_EQ(failure.error, WholeFileError::kNotRegular);
 }
 
 }  // namespace

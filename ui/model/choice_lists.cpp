@@ -85,10 +85,10 @@ ChoiceLists::ChoiceLists() {
 
 void GetInitConfig(const std::string& resDir, ChoiceLists& lists) {
   const std::string path = resDir + "/" + kSetupFileName;
-  FileContents failure;
+  WholeFile failure;
   const std::optional<IniFile> ini = IniFile::Load(path, &failure);
   if (!ini) {  // the built-in texts and lists stay
-    if (failure.error != FileReadError::kMissing)
+    if (failure.error != WholeFileError::kMissing)
       DebugTrace("Built-in choice lists kept: %s", failure.why.c_str());
     return;
   }

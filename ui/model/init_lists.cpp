@@ -65,10 +65,10 @@ void ReadCaptions(const IniFile& ini, const char* section, const std::array<Capt
 
 std::optional<InitLists> GetInitLists(const std::string& resDir) {
   const std::string path = resDir + "/" + kConfigFileName;
-  FileContents failure;
+  WholeFile failure;
   const std::optional<IniFile> ini = IniFile::Load(path, &failure);
   if (!ini) {  // the built-in texts and lists stay
-    if (failure.error != FileReadError::kMissing)
+    if (failure.error != WholeFileError::kMissing)
       DebugTrace("Built-in texts kept: %s", failure.why.c_str());
     return std::nullopt;
   }

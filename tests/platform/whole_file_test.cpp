@@ -1,4 +1,4 @@
-#include "platform/regular_file.h"
+#include "platform/whole_file.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,27 +17,27 @@ namespace {
 
 constexpr size_t kLimit = 16;
 
-TEST(RegularFile, ReadsAWholeFileUpToTheLimit) {
+TEST(WholeFile, ReadsAWholeFileUpToTheLimit) {
   test::TempFolder folder;
   const std::string exact = folder.Write("exact", std::string(kLimit, 'x'));
-  FileContents file = ReadRegularFile(exact, kLimit);
-  EXPECT_EQ(file.error, FileReadError::kNone) << file.why;
+  WholeFile file = ReadWholeFile(exact, kLimit);
+  EXPECT_EQ(file.error, WholeFileError::kNone) << file.why;
   EXPECT_EQ(file.bytes, std::string(kLimit, 'x'));
 
   // Through a link, and a file holding a zero byte, are read as they stand.
   const std::string target = folder.Write("target", std::string("a\0b", 3));
   ASSERT_EQ(symlink(target.c_str(), folder.File("link").c_str()), 0);
-  file = ReadRegularFile(folder.File("link"), kLimit);
-  EXPECT_EQ(file.error, FileReadError::kNone) << file.why;
+  file = ReadWholeFile(folder.File("link"), kLimit);
+  EXPECT_EQ(file.error, WholeFileError::kNone) << file.why;
   EXPECT_EQ(file.bytes, std::string("a\0b", 3));
-  EXPECT_EQ(ReadRegularFile(folder.Write("empty", ""), kLimit).bytes, "");
+  EXPECT_EQ(ReadWholeFile(folder.Write("empty", ""), kLimit).bytes, "");
 }
 
 // Each case makes a name in the folder; reading it must fail at once with that error and a
 // reason that names the file.
 struct RefusedCase {
   const char* label;
-  FileReadError error;
+  WholeFileError error;
   std::function<std::string(const test::TempFolder&)> make;
 };
 
@@ -46,7 +46,7 @@ class RefusedFile : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedFile, FailsWithoutBlockingAndSaysWhy) {
   test::TempFolder folder;
   const std::string path = GetParam().make(folder);
-  const FileContents file = ReadRegularFile(path, kLimit);
+  const WholeFile file = ReadWholeFile(path, kLimit);
   EXPECT_EQ(file.error, GetParam().error) << file.why;
   EXPECT_TRUE(file.bytes.empty());
   EXPECT_NE(file.why.find(path), std::string::npos) << file.why;
@@ -79,30 +79,30 @@ std::string Socket(const test::TempFolder& folder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedFile,
     ::testing::Values(
-        RefusedCase{"Missing", FileReadError::kMissing,
+        RefusedCase{"Missing", WholeFileError::kMissing,
                     [](const test::TempFolder& f) { return f.File("none"); }},
-        RefusedCase{"MissingFolderOnTheWay", FileReadError::kMissing,
+        RefusedCase{"MissingFolderOnTheWay", WholeFileError::kMissing,
                     [](const test::TempFolder& f) { return f.Write("plain", "x") + "/below"; }},
-        RefusedCase{"Folder", FileReadError::kFolder,
+        RefusedCase{"Folder", WholeFileError::kFolder,
                     [](const test::TempFolder& f) { return f.path(); }},
-        RefusedCase{"NamedPipe", FileReadError::kNotRegular, Fifo},
-        RefusedCase{"NamedPipeBehindALink", FileReadError::kNotRegular, FifoBehindALink},
-        RefusedCase{"Socket", FileReadError::kNotRegular, Socket},
-        RefusedCase{"CharacterDevice", FileReadError::kNotRegular,
+        RefusedCase{"NamedPipe", WholeFileError::kNotRegular, Fifo},
+        RefusedCase{"NamedPipeBehindALink", WholeFileError::kNotRegular, FifoBehindALink},
+        RefusedCase{"Socket", WholeFileError::kNotRegular, Socket},
+        RefusedCase{"CharacterDevice", WholeFileError::kNotRegular,
                     [](const test::TempFolder&) { return std::string("/dev/zero"); }},
-        RefusedCase{"TooLarge", FileReadError::kTooLarge,
+        RefusedCase{"TooLarge", WholeFileError::kTooLarge,
                     [](const test::TempFolder& f) {
                       return f.Write("big", std::string(kLimit + 1, 'x'));
                     }}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(RegularFile, AFileWithoutReadPermissionIsUnreadable) {
+TEST(WholeFile, AFileWithoutReadPermissionIsUnreadable) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
   test::TempFolder folder;
   const std::string path = folder.Write("locked", "[S]\n");
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
-  const FileContents file = ReadRegularFile(path, kLimit);
-  EXPECT_EQ(file.error, FileReadError::kUnreadable);
+  const WholeFile file = ReadWholeFile(path, kLimit);
+  EXPECT_EQ(file.error, WholeFileError::kUnreadable);
   EXPECT_NE(file.why.find("Permission denied"), std::string::npos) << file.why;
 }
 
