@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/settings_text.h"
 #include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/debug_trace.h"
@@ -128,8 +129,11 @@ class Importer {
 
   // False, with why_ set, at the first thing that is wrong.
   bool Apply(const std::vector<std::string_view>& lines) {
+    // A shorter message is padded with spaces, as the export writes the field: none of the
+    // old message may show through behind it.
     if (auto msg = FindValue(lines, kMessageKey); msg && !msg->value.empty()) {
       const size_t n = std::min(msg->value.size(), sizeof c_.message);
+      std::memset(c_.message, ' ', sizeof c_.message);
       std::memcpy(c_.message, msg->value.data(), n);
     }
     if (!ApplyDl(lines, kDl1Key, c_.DL1) || !ApplyDl(lines, kDl2Key, c_.DL2)) return false;
@@ -172,6 +176,12 @@ class Importer {
     c_.codePage = static_cast<uint8_t>(v[kIndexCodePage]);
     c_.commandType = static_cast<char>(v[kIndexCommandType] + '0');
     c_.dataBitsCode = static_cast<char>(v[kIndexDataBits]);
+    // The display refuses a line frame outside its settings and drops the link: such a file
+    // is refused whole, before anything of it reaches the display.
+    if (const std::string outside =
+            LineCodeOutsideSettings(c_.baudCode, c_.parityCode, c_.dataBitsCode);
+        !outside.empty())
+      return Fail(1, outside);
     return true;
   }
 
