@@ -40,6 +40,10 @@ enum NumberIndex : int {
   kIndexDataBits = 8,  // dataBitsCode as its character code
 };
 constexpr int kMaxTwoDigitValue = 99;
+// What each value holds, for a person.
+constexpr std::array<const char*, kNumberCount> kNumberNames = {
+    "first", "display information", "baud rate", "parity",    "character set",
+    "code page", "command type",     "spare",     "data bits"};
 
 // A file shorter than this holds no settings.
 constexpr size_t kMinFileChars = 10;
@@ -202,7 +206,8 @@ void SetWhy(std::string* why, const std::string& text) {
 
 }  // namespace
 
-ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& config) {
+ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& config,
+                          std::string* why) {
   const std::array<int, kNumberCount> values = NumberValues(config);
   std::string numberLine;
   for (int i = 0; i < kNumberCount; ++i) {
@@ -210,6 +215,9 @@ ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& confi
     // A value outside 0..99 would be written with other than two characters and shift
     // every value after it: such a file would import as different settings.
     if (values[i] < 0 || values[i] > kMaxTwoDigitValue) {
+      SetWhy(why, "the " + std::string(kNumberNames[i]) + " value " + std::to_string(values[i]) +
+                      " does not fit the file's two digits (0 to 99); " + fileName +
+                      " was not written");
       DebugTrace("Cannot export to %s: value %d (%d) does not fit two digits", fileName.c_str(),
                  i, values[i]);
       return FILE_WRITE_ERROR;
@@ -223,9 +231,10 @@ ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& confi
   text += std::string(kDl1Key) + "=" + std::to_string(config.DL1) + kLineEnd;
   text += std::string(kDl2Key) + "=" + std::to_string(config.DL2) + kLineEnd;
 
-  std::string why;
-  if (!WriteFileAtomically(fileName, text, &why)) {
-    DebugTrace("Cannot export the settings: %s", why.c_str());
+  std::string failure;
+  if (!WriteFileAtomically(fileName, text, &failure)) {
+    DebugTrace("Cannot export the settings: %s", failure.c_str());
+    SetWhy(why, failure);
     return FILE_WRITE_ERROR;
   }
   return SUCCESS;

@@ -46,9 +46,10 @@ void ExportSettingsFunction(Dispatcher& d) {
   d.view().TakePageIntoRecord();
   const auto file = d.view().AskFile(true, kCfgFilter, kCfgExtension);
   if (!file) return;
-  const ResultCode r = ExportSettings(*file, d.deviceConfig);
+  std::string why;
+  const ResultCode r = ExportSettings(*file, d.deviceConfig, &why);
   d.view().RefreshPages();
-  d.ErrControl(r);
+  d.ErrControl(r, why);
 }
 
 // A malformed file is reported with the catalogue's text and, on a second line, what was

@@ -79,8 +79,11 @@ TEST_F(SettingsFileTest, ExportStopsTheMessageAtAZeroByte) {
 TEST_F(SettingsFileTest, ExportRefusesAValueThatDoesNotFitTwoDigits) {
   const std::string file = folder_.Write("a.cfg", "old");
   record_.charSet = 120;  // would shift every value after it
-  EXPECT_EQ(ExportSettings(file, record_), FILE_WRITE_ERROR);
+  std::string why;
+  EXPECT_EQ(ExportSettings(file, record_, &why), FILE_WRITE_ERROR);
   EXPECT_EQ(folder_.Read("a.cfg"), "old");
+  EXPECT_NE(why.find("the character set value 120 does not fit"), std::string::npos) << why;
+  EXPECT_NE(why.find(file + " was not written"), std::string::npos) << why;
 }
 
 TEST_F(SettingsFileTest, AnExportThatCannotBeWrittenFailsAndKeepsTheOldFile) {
@@ -97,8 +100,10 @@ TEST_F(SettingsFileTest, AnExportThatCannotBeReplacedFailsAndKeepsTheOldFile) {
   // No room beside the longest possible name for the temporary file (works for root too).
   const std::string name = std::string(NAME_MAX - 4, 'n') + ".cfg";
   const std::string file = folder_.Write(name, "previous export");
-  EXPECT_EQ(ExportSettings(file, record_), FILE_WRITE_ERROR);
+  std::string why;
+  EXPECT_EQ(ExportSettings(file, record_, &why), FILE_WRITE_ERROR);
   EXPECT_EQ(folder_.Read(name), "previous export");
+  EXPECT_NE(why.find("File name too long"), std::string::npos) << why;
 }
 
 TEST_F(SettingsFileTest, MissingAndEmptyFilesLeaveTheRecordAlone) {
