@@ -94,6 +94,9 @@ void CommandLine::Update(const std::string& argument, const std::string& file) {
             " was not written to the display.");
 }
 
+// Import, write, reconnect at the new line settings. A step that fails shows why (its box
+// makes the run's exit status 1) and ends the /c: a refused file writes nothing, and a
+// display that could not be written or found again is not taken for a configured one.
 void CommandLine::Configure(const std::string& file) {
   configGiven_ = true;
   DebugTrace("Start Configure");
@@ -101,10 +104,22 @@ void CommandLine::Configure(const std::string& file) {
   d_.commandFileName = file;
   configPath_ = file;
   DebugTrace("cfg %s", d_.commandFileName.c_str());
+  if (!d_.Linked()) {
+    d_.ErrControl(NOT_CONNECT, "No display is connected: give /p:PORT or /a before /c:" + file +
+                                   "; nothing was written.");
+    return;
+  }
   d_.FuncControl(kFuncImportSettings);
+  if (!d_.lastImport.Ok()) return;
   d_.deviceLink.sleeper.SleepMs(kImportToWriteSleepMs);
   d_.FuncControl(kFuncSetToDevice);  // sends the message that the import put on the page
+  if (!d_.lastWrite.Ok()) return;
   d_.FuncControl(kFuncConnect);
+  if (!d_.Linked())
+    d_.ErrControl(DEVICE_NOT_FOUND,
+                  WithDetail("The display was written but did not answer again at its new "
+                             "line settings.",
+                             d_.LastScan().detail));
 }
 
 // Recognised and remembered; the font transfer is not carried out by this version.

@@ -269,9 +269,11 @@ ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config, std
     case WholeFileError::kNone:
       return ParseSettings(file.bytes, fileName, config, why);
     case WholeFileError::kMissing:
-    case WholeFileError::kFolder:
       SetWhy(why, file.why);
       return FILE_NOT_EXIST;
+    case WholeFileError::kFolder:
+      SetWhy(why, file.why + "; choose a .cfg file in it");
+      return FILE_READ_ERROR;
     case WholeFileError::kNotRegular:
       SetWhy(why, file.why + "; choose a .cfg file");
       return FILE_READ_ERROR;

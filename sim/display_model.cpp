@@ -346,6 +346,11 @@ void DisplayModel::ParsePending(FeedResult& out) {
       if (rule.handle(Frame{frame, state_, faults_, mask, out})) {
         pos += frame.size();
         handled = true;
+        // Unplugged as it moved to its new line settings: it answers nothing from now on.
+        if (faults_.vanishAfterLineChange &&
+            std::find(out.effects.begin(), out.effects.end(), Effect::kLineSettingsChanged) !=
+                out.effects.end())
+          faults_.silent = true;
         break;
       }
     }

@@ -50,6 +50,7 @@ struct Faults {
   bool shortDefaults = false;  // defaults answer of 3 bytes
   bool shortMessage = false;   // message answer cut to 12 bytes
   bool ignoreCommandType = false;  // takes the command-type frame off the line, keeps its type
+  bool vanishAfterLineChange = false;  // falls silent once its line settings changed
   bool splitAnswers = false;  // every answer in two halves, kSplitAnswerGapMs apart (the wire)
 };
 

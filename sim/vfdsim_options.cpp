@@ -41,6 +41,8 @@ Faults (may be repeated):
   --fault ignore-command-type
                          take the command-type frame but keep the command type
   --fault split-answers  every answer in two halves, 150 ms apart
+  --fault vanish-after-line-change
+                         answer nothing once a line frame changed the line settings
 Ending:
   --stdin-eof            also end when standard input reaches end-of-file (for a parent
                          process that holds a pipe to vfdsim)
@@ -166,8 +168,9 @@ bool TakeValueOption(const std::string& name, const std::string& value, VfdsimOp
     else if (value == "short-message") o.faults.shortMessage = true;
     else if (value == "ignore-command-type") o.faults.ignoreCommandType = true;
     else if (value == "split-answers") o.faults.splitAnswers = true;
-    else return bad("silent, no-pn, short-defaults, short-message, ignore-command-type or "
-                    "split-answers");
+    else if (value == "vanish-after-line-change") o.faults.vanishAfterLineChange = true;
+    else return bad("silent, no-pn, short-defaults, short-message, ignore-command-type, "
+                    "split-answers or vanish-after-line-change");
     return true;
   }
   error = "vfdsim: " + name + " is not handled";  // kValueOptions and this function disagree

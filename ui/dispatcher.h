@@ -62,6 +62,8 @@ class Dispatcher {
   DeviceLink deviceLink;
   SerialPort serialPort;
   Outcome lastScan;
+  Outcome lastImport;  // of the last settings import (code 6)
+  Outcome lastWrite;   // of the last write and the read after it (code 3)
 
  private:
   DispatcherView& view_;

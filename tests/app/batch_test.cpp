@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -245,6 +246,72 @@ TEST_F(BatchTest, UnknownArgumentsAreIgnoredAndUpdateAndFontSayTheyAreNotCarried
   EXPECT_EQ(verified.exitStatus, 1);
   EXPECT_TRUE(Contains(verified.out, "[Fail!] Fail!")) << verified.out;
   EXPECT_FALSE(Contains(verified.out, "PASS!")) << verified.out;
+}
+
+// A /c whose file is refused ends there: nothing is written to the display, not even the
+// record read at connect (whose message, cut at its zero byte, would damage the display's).
+// A file with line codes outside the display's settings is refused whole; a folder is no file.
+TEST_F(BatchTest, ARefusedSettingsFileWritesNothing) {
+  // The display's message holds a zero byte.
+  std::ofstream(StatePath()) << R"({"settings": {"message": [72, 73, 0, 32, 32, 32, 32, 32, 32,
+      32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 33]}})";
+  StartDisplay();
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string reason;
+  };
+  const std::string outside = WriteFile("outside.cfg", "010152480302010056\r\nmsg=NEW\r\n");
+  const Case cases[] = {
+      {"baud code 52", outside, outside + " line 1: the baud rate value 52"},
+      {"folder", dir_.string(), dir_.string() + " is a folder, not a file"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Run({"/p:" + Port(), "/c:" + c.file, "/q"});
+    EXPECT_EQ(r.exitStatus, 1) << c.name;
+    EXPECT_EQ(r.out.rfind("[Error] File can't read, Please check the file is exist! | " + c.reason,
+                          0),
+              0u)
+        << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
+  const json s = SavedSettings();
+  EXPECT_EQ(s.at("message").at(2), 0);
+  EXPECT_EQ(s.at("message").at(19), 33);
+  EXPECT_EQ(s.at("baudCode"), "1");
+}
+
+// A shorter message replaces the whole old one, padded with spaces as the export writes it,
+// and the verification passes.
+TEST_F(BatchTest, AShortMessageIsPaddedAndVerifies) {
+  StartDisplay({"--message", "AN OLD LONG MESSAGE!"});
+  const std::string cfg = WriteFile("short.cfg", "010149480000000056\r\nmsg=SHORT\r\n");
+  const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/v", "/q"});
+  EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "[PASS!] PASS!\n");
+  EXPECT_EQ(SavedSettings().at("message"), "SHORT               ");
+}
+
+// Without a display there is nothing to configure: said, and the run fails.
+TEST_F(BatchTest, ConfigureWithoutAConnectedDisplayFails) {
+  StartDisplay();
+  const std::string cfg = WriteFile("store.cfg", kStoreCfg);
+  const ProgramResult r = Run({"/c:" + cfg, "/q"});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.out, "[Error] Please connect with device first. | No display is connected: give "
+                   "/p:PORT or /a before /c:" + cfg + "; nothing was written.\n");
+  EXPECT_EQ(SavedSettings().at("baudCode"), "1");
+}
+
+// A display that goes away while /c writes it: the batch says so and fails, instead of
+// ending silently with exit status 0 and a half-written display.
+TEST_F(BatchTest, ADisplayLostDuringConfigureFailsTheRun) {
+  StartDisplay({"--fault", "vanish-after-line-change"});
+  const std::string cfg = WriteFile("store.cfg", kStoreCfg);
+  const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/q"});
+  EXPECT_EQ(r.exitStatus, 1) << r.err;
+  EXPECT_TRUE(r.out.starts_with("[Error] ")) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
 
 }  // namespace

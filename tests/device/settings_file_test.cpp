@@ -109,11 +109,12 @@ TEST_F(SettingsFileTest, AnExportThatCannotBeReplacedFailsAndKeepsTheOldFile) {
 TEST_F(SettingsFileTest, MissingAndEmptyFilesLeaveTheRecordAlone) {
   const DeviceConfig before = record_;
   EXPECT_EQ(ImportSettings(folder_.File("none.cfg"), record_), FILE_NOT_EXIST);
-  EXPECT_EQ(ImportSettings(folder_.path(), record_), FILE_NOT_EXIST);
+  std::string why;
+  EXPECT_EQ(ImportSettings(folder_.path(), record_, &why), FILE_READ_ERROR);
+  EXPECT_NE(why.find(folder_.path() + " is a folder"), std::string::npos) << why;
   // A named pipe would block the import for good waiting for a writer.
   const std::string pipe = folder_.File("pipe.cfg");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  std::string why;
   EXPECT_EQ(ImportSettings(pipe, record_, &why), FILE_READ_ERROR);
   EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
   EXPECT_EQ(ImportSettings(folder_.Write("nine.cfg", "010149481"), record_), FILE_EMPTY);

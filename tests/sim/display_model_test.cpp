@@ -269,6 +269,12 @@ TEST(DisplayModelTest, Faults) {
   EXPECT_EQ(stubborn.State().settings.commandType, '4');
   EXPECT_TRUE(typed.effects.empty());
   EXPECT_EQ(typed.answer, (Bytes{'8', '2', '1', 5, 7, '4', 1}));
+  // A display unplugged as it moves to new line settings answers before, never after.
+  DisplayModel vanishing(SampleState(), {.vanishAfterLineChange = true});
+  EXPECT_EQ(vanishing.Feed(kIdentityQuery).answer, Text("PN:VFDSIM V2.15"));
+  vanishing.Feed(LineFrame('8', '0', '0'));
+  EXPECT_EQ(vanishing.ListeningBaud(), 4800u);
+  EXPECT_TRUE(vanishing.Feed(kIdentityQuery).answer.empty());
 }
 
 TEST(DisplayModelTest, SevenDataBitsCompareAndSendSevenBits) {
