@@ -71,15 +71,22 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
 // not in the list, too long for its field, or a port where no display answers ends the loop.
 bool CommandLine::SelectPortAndConnect(const std::string& argument, const std::string& port) {
   DebugTrace("port %s", argument.c_str());
-  bool listed = false;
+  std::string why;
   if (port.size() > kPortArgumentMaxChars) {
-    DebugTrace("port %s: longer than %zu characters", port.c_str(), kPortArgumentMaxChars);
+    why = "The port name \"" + port + "\" is longer than " +
+          std::to_string(kPortArgumentMaxChars) + " characters.";
+  } else if (!d_.view().SelectPort(port)) {
+    why = "There is no serial port " + port +
+          " in the port list; VFDCONFIG_PORTS=" + port + " adds a port that the list misses.";
   } else {
-    listed = d_.view().SelectPort(port);
-    if (listed) d_.FuncControl(kFuncConnect);
+    d_.FuncControl(kFuncConnect);
+    if (d_.Linked()) return true;
+    why = d_.LastScan().detail.empty()
+              ? "No display answered on " + port + " at any line setting."
+              : d_.LastScan().detail;
   }
-  if (listed && d_.Linked()) return true;
-  ShowError(WithDetail(kInvalidPortText, listed ? d_.LastScan().detail : std::string()));
+  DebugTrace("port %s: %s", port.c_str(), why.c_str());
+  ShowError(WithDetail(kInvalidPortText, why));
   return false;
 }
 

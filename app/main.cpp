@@ -12,6 +12,7 @@
 #include "app/start_arguments.h"
 #include "platform/debug_trace.h"
 #include "platform/file_size_limit.h"
+#include "platform/port_list.h"
 #include "platform/posix_link_port.h"
 #include "platform/sleeper.h"
 #include "ui/main_window.h"
@@ -66,6 +67,14 @@ int main(int argc, char** argv) {
   vfd::TForm4 form4(form1);
   form1.AttachProgressWindow(form4);
   form1.show();
+
+  // Names of VFDCONFIG_PORTS that cannot be used are traced, and shown in a run without a
+  // screen: the installer learns why a port is not there.
+  for (const std::string& problem : vfd::ExtraPortProblems()) {
+    if (start.headless)
+      headlessDialogs.MessageBox(QString::fromStdString(problem), QStringLiteral("Warning"),
+                                 vfd::kBoxOk);
+  }
 
   const vfd::LoopEnd end = vfd::CommandLine(form1.dispatcher()).Run(start.switches);
   if (start.headless) {

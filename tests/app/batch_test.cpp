@@ -23,8 +23,6 @@ using nlohmann::json;
 
 constexpr int kRunLimitMs = 120'000;
 
-const std::string kInvalidPortLine =
-    "[Error] Serial Port has invaild setting, please confirm the setting!\n";
 const std::string kNotFoundLine = "[Error] VFD Device Not Found!!\n";
 
 // A settings file: 19200 baud, no parity, 8 data bits, display info on, character set 3,
@@ -148,24 +146,31 @@ TEST_F(BatchTest, MissingSettingsFileIsReportedAndFailsTheVerification) {
   EXPECT_EQ(s.at("message"), "                    ");
 }
 
-// After a failed /p the loop is left: the /c after it is not carried out.
+// After a failed /p the loop is left: the /c after it is not carried out. The box says why
+// on its second line; a VFDCONFIG_PORTS name with no serial line behind it is named first.
 TEST_F(BatchTest, PortThatIsNotListedOrTooLongStopsTheBatch) {
   struct Case {
     const char* name;
     std::string port;
     std::string listed;  // VFDCONFIG_PORTS besides the display's port
+    std::string out;
   };
   StartDisplay();
   const std::string cfg = WriteFile("store.cfg", kStoreCfg);
+  const std::string invalid = "[Error] Serial Port has invaild setting, please confirm the setting! | ";
   const Case cases[] = {
-      {"not listed", "ttyUSB7", ""},
-      {"10 characters, listed", "pts/123456", "pts/123456"},
+      {"not listed", "ttyUSB7", "",
+       invalid + "There is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 "
+                 "adds a port that the list misses.\n"},
+      {"10 characters, listed", "pts/123456", "pts/123456",
+       "[Warning] VFDCONFIG_PORTS: 'pts/123456' cannot be used: there is no /dev/pts/123456\n" +
+           invalid + "The port name \"pts/123456\" is longer than 9 characters.\n"},
   };
   for (const Case& c : cases) {
     const ProgramResult r = Run({"/p:" + c.port, "/c:" + cfg, "/v"}, Port() + "," + c.listed);
     EXPECT_EQ(r.exitStatus, 1) << c.name;
     // Only the loop's box: no "Device Not Found" of a connect, no verdict of the /v after it.
-    EXPECT_EQ(r.out, kInvalidPortLine) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
   }
   const json s = SavedSettings();
   EXPECT_EQ(s.at("baudCode"), "1");
