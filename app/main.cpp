@@ -27,7 +27,7 @@ constexpr int kExitStepFailed = 1;
 // The installer sees what the display holds now, as the "Check Settings" page shows it.
 void PrintSettingsReport(const vfd::TForm1& form) {
   if (!form.Linked()) return;
-  std::printf("%s\n", form.SettingsReport().toUtf8().constData());
+  std::printf("%s\n", vfd::PrintableText(form.SettingsReport()).toUtf8().constData());
   std::fflush(stdout);
 }
 

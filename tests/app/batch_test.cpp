@@ -319,5 +319,18 @@ TEST_F(BatchTest, ADisplayLostDuringConfigureFailsTheRun) {
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
 
+// What a file or the display holds reaches the installer's terminal escaped: a file's
+// ESC ] 0 ; ... BEL would retitle it.
+TEST_F(BatchTest, BytesATerminalWouldActOnAreShownEscaped) {
+  StartDisplay();
+  const std::string cfg =
+      WriteFile("evil.cfg", "010149480000000056\r\nmsg=HI\r\nDL1=\x1b]0;owned\x07\r\n");
+  const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/q"});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_TRUE(Contains(r.out, "DL1 value \"\\x1b]0;owned\\x07\"")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "\x1b")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "\x07")) << r.out;
+}
+
 }  // namespace
 }  // namespace vfd::test
