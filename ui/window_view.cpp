@@ -59,7 +59,11 @@ std::string TForm1::MessageFieldText() const { return configPage_->MessageText()
 void TForm1::TakePageIntoRecord() { configPage_->TakeIntoConfig(); }
 
 void TForm1::ShowProgressWindow(bool shown) {
-  if (progress_ != nullptr) progress_->setVisible(shown);
+  if (progress_ == nullptr) return;
+  if (shown)
+    progress_->ShowPainted();
+  else
+    progress_->hide();
 }
 
 int TForm1::ShowBox(const std::string& text, const std::string& title, unsigned type) {
