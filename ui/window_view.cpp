@@ -37,9 +37,12 @@ void TForm1::ClearReport() { Memo2->clear(); }
 
 void TForm1::ProcessPendingEvents() { QApplication::processEvents(); }
 
+// The current item only counts while it is selected: Ctrl+click deselects it and leaves it
+// current.
 std::string TForm1::SelectedPort() const {
-  const QListWidgetItem* selected = ListBox1->currentItem();
-  return selected != nullptr ? selected->text().toStdString() : std::string();
+  const QListWidgetItem* current = ListBox1->currentItem();
+  return current != nullptr && current->isSelected() ? current->text().toStdString()
+                                                      : std::string();
 }
 
 bool TForm1::SelectPort(const std::string& portName) {

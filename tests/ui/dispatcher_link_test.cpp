@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <functional>
+
 #include "window_fixture.h"
 
 namespace vfd::test {
@@ -17,16 +19,29 @@ using namespace std::chrono_literals;
 
 class DispatcherLinkTest : public WindowFixture {};
 
+// No item, and an item that is current but deselected (Ctrl+click): no port is selected.
 TEST_F(DispatcherLinkTest, ConnectWithoutSelectedPortAsksForOneAndStillSetsTheScanEvent) {
   StartWindow();
-  Child<QListWidget>("ListBox1")->setCurrentItem(nullptr);
+  QListWidget* ports = Child<QListWidget>("ListBox1");
+  const std::function<void()> unselect[] = {
+      [&] { ports->setCurrentItem(nullptr); },
+      [&] {
+        SelectDisplayPort();
+        ports->currentItem()->setSelected(false);
+        ASSERT_NE(ports->currentItem(), nullptr);
+      },
+  };
+  for (const auto& leaveNoneSelected : unselect) {
+    dialogs.Clear();
+    leaveNoneSelected();
 
-  Press(kFuncConnect);
+    Press(kFuncConnect);
 
-  ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please select serial port first! (0)");
-  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
-  EXPECT_FALSE(form->Linked());
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please select serial port first! (0)");
+    EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
+    EXPECT_FALSE(form->Linked());
+  }
 }
 
 TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink) {
