@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "platform/debug_trace.h"
+#include "platform/lock_holders.h"
 #include "platform/port_name.h"
 #include "platform/tty_drivers.h"
 
@@ -68,10 +69,15 @@ OpenFailure PermissionFailure(const std::string& name) {
   return Failure(OpenError::kPermissionDenied, what);
 }
 
+// Names the program that holds the port where the kernel's list of locks tells it.
 OpenFailure BusyFailure(const std::string& name) {
-  return Failure(OpenError::kBusy, "The " + PortAndPath(name) +
-                                       " is in use by another program. Close that program or "
-                                       "pick another port, then try again.");
+  std::string holders;
+  for (const std::string& program : ProgramsLocking(DevicePathOf(name)))
+    holders += (holders.empty() ? " (" : "; ") + program;
+  if (!holders.empty()) holders += ")";
+  return Failure(OpenError::kBusy, "The " + PortAndPath(name) + " is in use by another program" +
+                                       holders + ". Close that program or pick another port, "
+                                       "then try again.");
 }
 
 OpenFailure FailureOfErrno(const std::string& name, int error) {

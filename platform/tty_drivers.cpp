@@ -22,21 +22,9 @@ std::optional<unsigned> Number(std::string_view text) {
   return value;
 }
 
-// The whitespace-separated words of a line.
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  size_t at = 0;
-  while ((at = line.find_first_not_of(" \t", at)) != std::string_view::npos) {
-    const size_t end = line.find_first_of(" \t", at);
-    words.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
 // "name  path  major  minors  type", minors one number or "first-last".
 std::optional<TtyDriver> ParseLine(std::string_view line) {
-  const std::vector<std::string_view> words = Words(line);
+  const std::vector<std::string_view> words = SplitWords(line);
   if (words.size() != 5) return std::nullopt;
   const std::optional<unsigned> major = Number(words[2]);
   const size_t dash = words[3].find('-');

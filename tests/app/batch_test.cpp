@@ -186,9 +186,11 @@ TEST_F(BatchTest, BusyPortIsReportedWithTheReason) {
   ASSERT_NE(holder, nullptr);
   const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg});
   EXPECT_EQ(r.exitStatus, 1);
+  // The test holds the port's lock: the box names it.
   EXPECT_EQ(r.out, "[Error] Serial Port has invaild setting, please confirm the setting! | The "
                    "serial port " + Port() + " (/dev/" + Port() + ") is in use by another "
-                   "program. Close that program or pick another port, then try again.\n");
+                   "program (app_batch_test, process " + std::to_string(::getpid()) + "). "
+                   "Close that program or pick another port, then try again.\n");
   EXPECT_EQ(SavedSettings().at("baudCode"), "1");
 }
 

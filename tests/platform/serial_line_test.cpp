@@ -16,6 +16,7 @@
 #include <future>
 #include <thread>
 
+#include "platform/lock_holders.h"
 #include "pty_pair.h"
 
 namespace vfd {
@@ -340,6 +341,35 @@ TEST(SerialLineOpen, ASerialLineIsOpenedAndTheWatchSeesIt) {
   EXPECT_TRUE(opened) << why.message;
 }
 
+// Opens the port in a child process, after prepare() ran there; the child's report is
+// "<error> <message>", and ok tells that it ran to the end and the open failed.
+struct ChildOpen {
+  bool ok = false;
+  std::string report;
+};
+ChildOpen OpenInChild(const std::string& name, bool (*prepare)()) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  const pid_t child = fork();
+  if (child < 0) return {};
+  if (child == 0) {
+    if (!prepare()) _exit(2);
+    OpenFailure why;
+    const bool opened = SerialLine::Open(name, &why) != nullptr;
+    const std::string report = std::to_string(static_cast<int>(why.error)) + " " + why.message;
+    if (write(pipeFds[1], report.data(), report.size()) < 0) _exit(3);
+    _exit(opened ? 1 : 0);
+  }
+  close(pipeFds[1]);
+  ChildOpen result;
+  char chunk[256];
+  for (ssize_t n; (n = read(pipeFds[0], chunk, sizeof chunk)) > 0;) result.report.append(chunk, n);
+  close(pipeFds[0]);
+  int status = 0;
+  result.ok = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return result;
+}
+
 // Run in a child that is not the superuser (root opens anything), with the pty's owner bits
 // cleared, so that only the group could open it.
 TEST(SerialLineOpen, PermissionDeniedNamesTheOwningGroup) {
@@ -352,35 +382,34 @@ TEST(SerialLineOpen, PermissionDeniedNamesTheOwningGroup) {
   const std::string expected = (groupName.empty() || groupName == "root")
                                    ? "Ask the administrator"
                                    : "group '" + groupName + "'";
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const ChildOpen child = OpenInChild(pty.name(), [] {
     constexpr uid_t kNobody = 65534;
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 ||
-                           setuid(kNobody) != 0))
-      _exit(2);
-    OpenFailure why;
-    const bool opened = SerialLine::Open(pty.name(), &why) != nullptr;
-    const std::string report = std::to_string(static_cast<int>(why.error)) + " " + why.message;
-    if (write(pipeFds[1], report.data(), report.size()) < 0) _exit(3);
-    _exit(opened ? 1 : 0);
-  }
-  close(pipeFds[1]);
-  std::string report;
-  char chunk[256];
-  for (ssize_t n; (n = read(pipeFds[0], chunk, sizeof chunk)) > 0;) report.append(chunk, n);
-  close(pipeFds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << report;
+    return geteuid() != 0 ||
+           (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+  });
+  ASSERT_TRUE(child.ok) << child.report;
+  const std::string& report = child.report;
   EXPECT_EQ(report.substr(0, 2),
             std::to_string(static_cast<int>(OpenError::kPermissionDenied)) + " ");
   EXPECT_NE(report.find("No permission"), std::string::npos) << report;
   EXPECT_NE(report.find(pty.name()), std::string::npos) << report;
   EXPECT_NE(report.find(expected), std::string::npos) << report;
+}
+
+// A second program that opens a port this one holds learns who holds it (the kernel's list of
+// locks names this process); the process itself never names itself.
+TEST(SerialLineOpen, ABusyPortNamesTheProgramThatHoldsIt) {
+  PtyPair pty;
+  const std::unique_ptr<SerialLine> held = SerialLine::Open(pty.name());
+  ASSERT_NE(held, nullptr);
+  EXPECT_TRUE(ProgramsLocking("/dev/" + pty.name()).empty());
+  const ChildOpen child = OpenInChild(pty.name(), [] { return true; });
+  ASSERT_TRUE(child.ok) << child.report;
+  EXPECT_EQ(child.report.substr(0, 2), std::to_string(static_cast<int>(OpenError::kBusy)) + " ");
+  EXPECT_NE(child.report.find("is in use by another program (platform_serial, process " +
+                              std::to_string(getpid()) + ")"),
+            std::string::npos)
+      << child.report;
 }
 
 }  // namespace
