@@ -59,7 +59,8 @@ bool CarriesSerialLine(const TtyDriver& driver) {
 NodeCheck CheckSerialNode(dev_t device, const std::string& tablePath) {
   const WholeFile table = ReadWholeFile(tablePath, kMaxTableBytes);
   if (table.error != WholeFileError::kNone) return NodeCheck::kNoDriverTable;
-  const TtyDriver* driver = FindTtyDriver(ParseTtyDrivers(table.bytes), device);
+  const std::vector<TtyDriver> drivers = ParseTtyDrivers(table.bytes);
+  const TtyDriver* driver = FindTtyDriver(drivers, device);
   return driver && CarriesSerialLine(*driver) ? NodeCheck::kSerialLine : NodeCheck::kNotSerialLine;
 }
 
