@@ -13,6 +13,7 @@
 
 #include "platform/file_size_limit.h"
 #include "sim/display_state.h"
+#include "sim/display_window_hook.h"
 #include "sim/pty_display.h"
 #include "sim/vfdsim_options.h"
 
@@ -54,6 +55,11 @@ int main(int argc, char** argv) {
     std::fputs(vfd::sim::kVfdsimUsage, stdout);
     return 0;
   }
+  const vfd::sim::DisplayWindowLoop window = vfd::sim::RegisteredDisplayWindow();
+  if (options.window && !window) {
+    std::fprintf(stderr, "vfdsim: --window: this vfdsim was built without the window (Qt)\n");
+    return kExitUsage;
+  }
 
   DisplayState state;
   if (!options.statePath.empty() && std::filesystem::exists(options.statePath) &&
@@ -90,7 +96,12 @@ int main(int argc, char** argv) {
   std::printf("%s\n", display.PortName().c_str());
   std::fflush(stdout);
 
-  WaitForEnd(signals, options.stdinEof);
+  int status = 0;
+  if (options.window) {
+    status = window(display, signals, options.stdinEof);
+  } else {
+    WaitForEnd(signals, options.stdinEof);
+  }
   display.Stop();
   ::close(signals);
 
@@ -99,5 +110,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vfdsim: %s\n", error.c_str());
     return kExitFailure;
   }
-  return 0;
+  return status;
 }
