@@ -79,15 +79,22 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
 // not in the list, too long for its field, or a port where no display answers ends the loop.
 bool CommandLine::SelectPortAndConnect(const std::string& argument, const std::string& port) {
   DebugTrace("port %s", argument.c_str());
-  bool listed = false;
+  std::string why;
   if (port.size() > kPortArgumentMaxChars) {
-    DebugTrace("port %s: longer than %zu characters", port.c_str(), kPortArgumentMaxChars);
+    why = "The port name \"" + port + "\" is longer than " +
+          std::to_string(kPortArgumentMaxChars) + " characters.";
+  } else if (!d_.view().SelectPort(port)) {
+    why = "There is no serial port " + port +
+          " in the port list; VFDCONFIG_PORTS=" + port + " adds a port that the list misses.";
   } else {
-    listed = d_.view().SelectPort(port);
-    if (listed) d_.FuncControl(kFuncConnect);
+    d_.FuncControl(kFuncConnect);
+    if (d_.Linked()) return true;
+    why = d_.LastScan().detail.empty()
+              ? "No display answered on " + port + " at any line setting."
+              : d_.LastScan().detail;
   }
-  if (listed && d_.Linked()) return true;
-  ShowError(WithDetail(kInvalidPortText, listed ? d_.LastScan().detail : std::string()));
+  DebugTrace("port %s: %s", port.c_str(), why.c_str());
+  ShowError(WithDetail(kInvalidPortText, why));
   return false;
 }
 
@@ -117,6 +124,9 @@ void CommandLine::Update(const std::string& argument, const std::string& file) {
   DebugTrace("Wait Scan Device");
 }
 
+// Import, write, reconnect at the new line settings. A step that fails shows why (its box
+// makes the run's exit status 1) and ends the /c: a refused file writes nothing, and a
+// display that could not be written or found again is not taken for a configured one.
 void CommandLine::Configure(const std::string& file) {
   configGiven_ = true;
   DebugTrace("Start Configure");
@@ -124,10 +134,22 @@ void CommandLine::Configure(const std::string& file) {
   d_.commandFileName = file;
   configPath_ = file;
   DebugTrace("cfg %s", d_.commandFileName.c_str());
+  if (!d_.Linked()) {
+    d_.ErrControl(NOT_CONNECT, "No display is connected: give /p:PORT or /a before /c:" + file +
+                                   "; nothing was written.");
+    return;
+  }
   d_.FuncControl(kFuncImportSettings);
+  if (!d_.lastImport.Ok()) return;
   d_.deviceLink.sleeper.SleepMs(kImportToWriteSleepMs);
   d_.FuncControl(kFuncSetToDevice);  // sends the message that the import put on the page
+  if (!d_.lastWrite.Ok()) return;
   d_.FuncControl(kFuncConnect);
+  if (!d_.Linked())
+    d_.ErrControl(DEVICE_NOT_FOUND,
+                  WithDetail("The display was written but did not answer again at its new "
+                             "line settings.",
+                             d_.LastScan().detail));
 }
 
 // Import, then write. A file that did not load (its box said why) is not followed by a write:

@@ -3,7 +3,29 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "platform/code_page.h"
+
 namespace vfd {
+
+QString PrintableText(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == u'\t' || u == u'\n' || (u >= 0x20 && u < 0x7F) ||
+        (u > 0x9F && (u < kKeptByteFirst || u > kKeptByteLast))) {
+      out += c;
+    } else if (u <= 0x7F) {
+      out += QStringLiteral("\\x%1").arg(static_cast<int>(u), 2, 16, QLatin1Char('0'));
+    } else if (u <= 0x9F) {
+      out += QStringLiteral("\\u%1").arg(static_cast<int>(u), 4, 16, QLatin1Char('0'));
+    } else {
+      const int byte = static_cast<int>(u - kKeptByteFirst);
+      out += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+  }
+  return out;
+}
 
 QString BoxLine(const QString& title, const QString& text) {
   static const QRegularExpression kLineBreak(QStringLiteral("\r\n|\r|\n"));
@@ -11,7 +33,7 @@ QString BoxLine(const QString& title, const QString& text) {
   for (const QString& line : text.split(kLineBreak)) {
     if (!line.trimmed().isEmpty()) lines << line;
   }
-  return QStringLiteral("[%1] %2").arg(title, lines.join(QStringLiteral(" | ")));
+  return PrintableText(QStringLiteral("[%1] %2").arg(title, lines.join(QStringLiteral(" | "))));
 }
 
 int HeadlessAnswer(unsigned type) {

@@ -25,8 +25,15 @@ class HeadlessDialogs final : public Dialogs {
   std::FILE* out_;
 };
 
-// "[Title] text" on one line: the text's lines joined with " | ", blank lines left out.
+// "[Title] text" on one line: the text's lines joined with " | ", blank lines left out;
+// both made printable (PrintableText).
 QString BoxLine(const QString& title, const QString& text);
+
+// Text for a terminal: the characters a terminal would act on (controls other than tab and
+// line feed, DEL, the C1 controls: ESC ] 0 ; ... BEL would retitle it) shown escaped as
+// \x1b, \x7f, \u009b; a byte that the message's code page left unmapped (U+F700 + byte) as
+// \x81. Backslashes stay as they are.
+QString PrintableText(const QString& text);
 
 // OK for the OK sets, Yes where the box asks Yes or No.
 int HeadlessAnswer(unsigned type);

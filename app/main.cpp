@@ -12,6 +12,8 @@
 #include "app/headless_dialogs.h"
 #include "app/start_arguments.h"
 #include "platform/debug_trace.h"
+#include "platform/file_size_limit.h"
+#include "platform/port_list.h"
 #include "platform/posix_link_port.h"
 #include "platform/sleeper.h"
 #include "ui/glyph_editor.h"
@@ -27,7 +29,7 @@ constexpr int kExitStepFailed = 1;
 // The installer sees what the display holds now, as the "Check Settings" page shows it.
 void PrintSettingsReport(const vfd::TForm1& form) {
   if (!form.Linked()) return;
-  std::printf("%s\n", form.SettingsReport().toUtf8().constData());
+  std::printf("%s\n", vfd::PrintableText(form.SettingsReport()).toUtf8().constData());
   std::fflush(stdout);
 }
 
@@ -44,6 +46,7 @@ void TraceToolkitMessage(QtMsgType type, const QMessageLogContext&, const QStrin
 }  // namespace
 
 int main(int argc, char** argv) {
+  vfd::IgnoreFileSizeLimitSignal();  // an export beyond the limit fails with its reason
   // Taken before the toolkit removes the options it knows from argv.
   const vfd::StartArguments start =
       vfd::ReadStartArguments(std::vector<std::string>(argv + 1, argv + argc));
@@ -67,6 +70,14 @@ int main(int argc, char** argv) {
   vfd::TForm4 form4(form1);
   form1.AttachProgressWindow(form4);
   form1.show();
+
+  // Names of VFDCONFIG_PORTS that cannot be used are traced, and shown in a run without a
+  // screen: the installer learns why a port is not there.
+  for (const std::string& problem : vfd::ExtraPortProblems()) {
+    if (start.headless)
+      headlessDialogs.MessageBox(QString::fromStdString(problem), QStringLiteral("Warning"),
+                                 vfd::kBoxOk);
+  }
 
   const vfd::LoopEnd end = vfd::CommandLine(form1.dispatcher()).Run(start.switches);
   if (start.headless) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/settings_text.h"
 #include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/debug_trace.h"
@@ -40,6 +41,10 @@ enum NumberIndex : int {
   kIndexDataBits = 8,  // dataBitsCode as its character code
 };
 constexpr int kMaxTwoDigitValue = 99;
+// What each value holds, for a person.
+constexpr std::array<const char*, kNumberCount> kNumberNames = {
+    "first", "display information", "baud rate", "parity",    "character set",
+    "code page", "command type",     "spare",     "data bits"};
 
 // A file shorter than this holds no settings.
 constexpr size_t kMinFileChars = 10;
@@ -106,8 +111,11 @@ class Importer {
 
   // False, with why_ set, at the first thing that is wrong.
   bool Apply(const std::vector<std::string_view>& lines) {
+    // A shorter message is padded with spaces, as the export writes the field: none of the
+    // old message may show through behind it.
     if (auto msg = FindValue(lines, kMessageKey); msg && !msg->value.empty()) {
       const size_t n = std::min(msg->value.size(), sizeof c_.message);
+      std::memset(c_.message, ' ', sizeof c_.message);
       std::memcpy(c_.message, msg->value.data(), n);
     }
     if (!ApplyDl(lines, kDl1Key, c_.DL1) || !ApplyDl(lines, kDl2Key, c_.DL2)) return false;
@@ -150,6 +158,12 @@ class Importer {
     c_.codePage = static_cast<uint8_t>(v[kIndexCodePage]);
     c_.commandType = static_cast<char>(v[kIndexCommandType] + '0');
     c_.dataBitsCode = static_cast<char>(v[kIndexDataBits]);
+    // The display refuses a line frame outside its settings and drops the link: such a file
+    // is refused whole, before anything of it reaches the display.
+    if (const std::string outside =
+            LineCodeOutsideSettings(c_.baudCode, c_.parityCode, c_.dataBitsCode);
+        !outside.empty())
+      return Fail(1, outside);
     return true;
   }
 
@@ -170,7 +184,8 @@ void SetWhy(std::string* why, const std::string& text) {
 
 }  // namespace
 
-ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& config) {
+ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& config,
+                          std::string* why) {
   const std::array<int, kNumberCount> values = NumberValues(config);
   std::string numberLine;
   for (int i = 0; i < kNumberCount; ++i) {
@@ -178,6 +193,9 @@ ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& confi
     // A value outside 0..99 would be written with other than two characters and shift
     // every value after it: such a file would import as different settings.
     if (values[i] < 0 || values[i] > kMaxTwoDigitValue) {
+      SetWhy(why, "the " + std::string(kNumberNames[i]) + " value " + std::to_string(values[i]) +
+                      " does not fit the file's two digits (0 to 99); " + fileName +
+                      " was not written");
       DebugTrace("Cannot export to %s: value %d (%d) does not fit two digits", fileName.c_str(),
                  i, values[i]);
       return FILE_WRITE_ERROR;
@@ -191,9 +209,10 @@ ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& confi
   text += std::string(kDl1Key) + "=" + std::to_string(config.DL1) + kLineEnd;
   text += std::string(kDl2Key) + "=" + std::to_string(config.DL2) + kLineEnd;
 
-  std::string why;
-  if (!WriteFileAtomically(fileName, text, &why)) {
-    DebugTrace("Cannot export the settings: %s", why.c_str());
+  std::string failure;
+  if (!WriteFileAtomically(fileName, text, &failure)) {
+    DebugTrace("Cannot export the settings: %s", failure.c_str());
+    SetWhy(why, failure);
     return FILE_WRITE_ERROR;
   }
   return SUCCESS;
@@ -230,6 +249,9 @@ ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config, std
     case WholeFileError::kMissing:
       SetWhy(why, file.why);
       return FILE_NOT_EXIST;
+    case WholeFileError::kFolder:
+      SetWhy(why, file.why + "; choose a .cfg file in it");
+      return FILE_READ_ERROR;
     case WholeFileError::kNotRegular:
       SetWhy(why, file.why + "; choose a .cfg file");
       return FILE_READ_ERROR;

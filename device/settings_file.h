@@ -11,10 +11,13 @@
 namespace vfd {
 
 // SUCCESS, or FILE_WRITE_ERROR when the file cannot be written (an existing file of that
-// name is then left as it was).
-ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& config);
+// name is then left as it was); *why, when given, then says why (a value that does not fit
+// the file, "No space left on device", ...).
+ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& config,
+                          std::string* why = nullptr);
 
-// SUCCESS, FILE_NOT_EXIST, FILE_EMPTY, or FILE_READ_ERROR for a malformed file; on any
+// SUCCESS, FILE_NOT_EXIST, FILE_EMPTY, or FILE_READ_ERROR for a malformed file or one that
+// cannot be read (a folder, a pipe, no permission); on any
 // failure config is exactly as it was. *why, when given, says what was wrong.
 ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config,
                           std::string* why = nullptr);

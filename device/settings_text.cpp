@@ -39,6 +39,20 @@ std::string SettingsTextFromCodes(char baudCode, char parityCode, char dataBitsC
   return text + kStopBitsText;
 }
 
+std::string LineCodeOutsideSettings(char baudCode, char parityCode, char dataBitsCode) {
+  const auto value = [](char code) { return std::to_string(static_cast<unsigned char>(code)); };
+  if (CodeIndex(baudCode, kBaudTexts.size()) == kBaudTexts.size())
+    return "the baud rate value " + value(baudCode) + " is none of the display's 48 to 51 " +
+           "(4800, 9600, 19200, 38400 baud)";
+  if (CodeIndex(parityCode, kLowerParityTexts.size()) == kLowerParityTexts.size())
+    return "the parity value " + value(parityCode) + " is none of the display's 48 to 50 " +
+           "(none, even, odd)";
+  if (dataBitsCode != '7' && dataBitsCode != '8')
+    return "the data bits value " + value(dataBitsCode) + " is none of the display's 55 or 56 " +
+           "(7 or 8 data bits)";
+  return {};
+}
+
 std::string ProbeSettingsText(size_t attempt) {
   const size_t dataBits = attempt % kProbeDataBitsTexts.size();
   const size_t parity = attempt / kProbeDataBitsTexts.size() % kUpperParityTexts.size();

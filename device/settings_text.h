@@ -26,6 +26,11 @@ enum class ParityLetters { kLower, kUpper };
 std::string SettingsTextFromCodes(char baudCode, char parityCode, char dataBitsCode,
                                   ParityLetters letters);
 
+// Which of the record's line codes lie outside the display's 24 line settings: empty when
+// all three are good, else the first one that is not, named for a person ("the baud rate
+// value 52 ...").
+std::string LineCodeOutsideSettings(char baudCode, char parityCode, char dataBitsCode);
+
 // The probe's line settings, tried in this order: baud rate (outer), parity, data bits
 // (inner); attempt 0 is "4800,N,8,1", attempt 23 is "38400,O,7,1".
 inline constexpr size_t kProbeSettingsCount = 24;

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <optional>
@@ -14,6 +15,9 @@ namespace {
 
 constexpr char kUtf8[] = "UTF-8";
 constexpr char kReplacement = '?';
+// Longest byte run decoded at once: a double-byte character, or a Vietnamese letter and its
+// tone mark (CP1258 composes them), fit with room to spare.
+constexpr size_t kUnitBytes = 4;
 
 // Where the C library knows a Windows code page by another name.
 struct CharsetAlias {
@@ -111,6 +115,74 @@ size_t SequenceLength(std::string_view text) {
   return length;
 }
 
+// UTF-8 of U+F700 + byte: EF 9C 80 .. EF 9F BF.
+void AppendKeptByte(uint8_t byte, std::string& out) {
+  const char32_t c = kKeptByteFirst + byte;
+  out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+  out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+  out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+}
+
+// The byte that a UTF-8 sequence of a kept byte stands for.
+std::optional<uint8_t> KeptByte(std::string_view sequence) {
+  if (sequence.size() != 3) return std::nullopt;
+  const auto b = [&](size_t i) { return static_cast<char32_t>(static_cast<uint8_t>(sequence[i])); };
+  const char32_t c = ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+  if (c < kKeptByteFirst || c > kKeptByteLast) return std::nullopt;
+  return static_cast<uint8_t>(c - kKeptByteFirst);
+}
+
+// Encodes character by character into the empty out, so that the result can end at the
+// last whole character of at most maxBytes. False when a character could not be encoded
+// (it became '?').
+bool EncodeCharacters(Converter& encoder, std::string_view utf8, size_t maxBytes,
+                      std::string& out) {
+  bool exact = true;
+  while (!utf8.empty()) {
+    const size_t length = SequenceLength(utf8);
+    std::string piece;
+    if (const std::optional<uint8_t> kept = KeptByte(utf8.substr(0, length))) {
+      piece.assign(1, static_cast<char>(*kept));
+    } else {
+      bool failed = !encoder.ok();
+      if (!failed) {
+        failed = encoder.Convert(utf8.substr(0, length), piece).failed;
+        encoder.Flush(piece);
+      }
+      if (failed) {
+        piece.assign(1, kReplacement);
+        exact = false;
+      }
+    }
+    if (piece.size() > maxBytes - out.size()) break;
+    out += piece;
+    utf8.remove_prefix(length);
+  }
+  return exact;
+}
+
+// Decodes the longest run of at most kUnitBytes at the front of bytes that converts whole
+// and encodes back to exactly those bytes; appends its text to out and returns its length,
+// or 0 when not even the first byte does.
+size_t DecodeUnit(Converter& decoder, Converter& encoder, std::string_view bytes,
+                  std::string& out) {
+  if (!decoder.ok()) return 0;
+  for (size_t length = std::min(bytes.size(), kUnitBytes); length > 0; --length) {
+    const std::string_view unit = bytes.substr(0, length);
+    std::string text;
+    const bool failed = decoder.Convert(unit, text).failed;
+    decoder.Flush(text);
+    if (failed) continue;
+    std::string back;
+    if (EncodeCharacters(encoder, text, std::numeric_limits<size_t>::max(), back) &&
+        back == unit) {
+      out += text;
+      return length;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string CodePageCharset(int codePage) {
@@ -121,40 +193,22 @@ std::string CodePageCharset(int codePage) {
 
 std::string DecodeFromCodePage(int codePage, std::string_view bytes) {
   const std::string charset = CodePageCharset(codePage);
-  Converter cv(kUtf8, charset.c_str());
+  Converter decoder(kUtf8, charset.c_str());
+  Converter encoder(charset.c_str(), kUtf8);
   std::string out;
-  if (!cv.ok()) return std::string(bytes.size(), kReplacement);
   while (!bytes.empty()) {
-    const Converter::Step step = cv.Convert(bytes, out);
-    bytes.remove_prefix(step.consumed);
-    if (!step.failed) break;
-    // An invalid or cut sequence: one '?' for its first byte, then go on after it.
-    cv.Flush(out);
-    out.push_back(kReplacement);
-    bytes.remove_prefix(1);
+    const size_t length = DecodeUnit(decoder, encoder, bytes, out);
+    if (length == 0) AppendKeptByte(static_cast<uint8_t>(bytes.front()), out);
+    bytes.remove_prefix(std::max<size_t>(length, 1));
   }
-  cv.Flush(out);
   return out;
 }
 
 std::string EncodeToCodePage(int codePage, std::string_view utf8, size_t maxBytes) {
   const std::string charset = CodePageCharset(codePage);
-  Converter cv(charset.c_str(), kUtf8);
+  Converter encoder(charset.c_str(), kUtf8);
   std::string out;
-  // Character by character, so that the result can end at the last whole character.
-  while (!utf8.empty()) {
-    const size_t length = SequenceLength(utf8);
-    std::string piece;
-    bool failed = !cv.ok();
-    if (!failed) {
-      failed = cv.Convert(utf8.substr(0, length), piece).failed;
-      cv.Flush(piece);
-    }
-    if (failed) piece.assign(1, kReplacement);
-    if (piece.size() > maxBytes - out.size()) break;
-    out += piece;
-    utf8.remove_prefix(length);
-  }
+  EncodeCharacters(encoder, utf8, maxBytes, out);
   return out;
 }
 

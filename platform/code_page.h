@@ -5,7 +5,10 @@
 // 0 means the default code page, CP1252: the display's messages are single bytes, so the
 // locale's charset (UTF-8 on most machines) would never be right. A code page that iconv
 // does not know converts as the default, with a trace line.
-// Characters the code page cannot represent, and invalid input sequences, become '?'.
+// Characters the code page cannot represent, and invalid UTF-8, become '?'. A byte that the
+// code page does not map (0x81 of CP1252, a lead byte without its trail byte) decodes to the
+// private-use character U+F700 + byte, which encodes back to that byte: a message read from
+// the display and written back unchanged keeps every byte, in every code page.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +24,11 @@ inline constexpr int kDefaultCodePage = 1252;
 // The iconv charset used for codePage (after the fall-backs above), e.g. "CP950".
 std::string CodePageCharset(int codePage);
 
-// Bytes in codePage -> UTF-8.
+// The private-use characters that stand for bytes a code page does not map.
+inline constexpr char32_t kKeptByteFirst = 0xF700;
+inline constexpr char32_t kKeptByteLast = 0xF7FF;
+
+// Bytes in codePage -> UTF-8; EncodeToCodePage of the result gives the bytes back.
 std::string DecodeFromCodePage(int codePage, std::string_view bytes);
 
 // UTF-8 -> bytes in codePage, at most maxBytes of them: the result ends at a character

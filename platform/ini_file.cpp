@@ -1,9 +1,6 @@
 #include "platform/ini_file.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
 
 #include "platform/ascii_case.h"
 
@@ -26,27 +23,11 @@ bool IsComment(std::string_view trimmedLine) {
 
 }  // namespace
 
-std::optional<IniFile> IniFile::Load(const std::string& path, std::string* why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (why) *why = "cannot open " + path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string text;
-  char chunk[4096];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    text.append(chunk, static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-      if (why) *why = path + " is larger than " + std::to_string(kMaxFileBytes) +
-                      " bytes; it cannot be an initialisation file";
-      return std::nullopt;
-    }
-  }
-  if (in.bad()) {
-    if (why) *why = "cannot read " + path;
-    return std::nullopt;
-  }
-  return Parse(text);
+std::optional<IniFile> IniFile::Load(const std::string& path, WholeFile* failure) {
+  WholeFile file = ReadWholeFile(path, kMaxFileBytes);
+  if (file.error == WholeFileError::kNone) return Parse(file.bytes);
+  if (failure) *failure = std::move(file);
+  return std::nullopt;
 }
 
 IniFile IniFile::Parse(std::string_view text) {

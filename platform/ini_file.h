@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/whole_file.h"
+
 namespace vfd {
 
 class IniFile {
@@ -25,9 +27,9 @@ class IniFile {
   // Files above this size are refused: an initialisation file is a few kilobytes.
   static constexpr size_t kMaxFileBytes = 1024 * 1024;
 
-  // Reads the file. nullopt when it is missing, unreadable or too large; *why then says
-  // which file and what was wrong.
-  static std::optional<IniFile> Load(const std::string& path, std::string* why = nullptr);
+  // Reads a regular file of at most kMaxFileBytes (ReadWholeFile). nullopt when it is
+  // missing, not a regular file, unreadable or too large; *failure then says which.
+  static std::optional<IniFile> Load(const std::string& path, WholeFile* failure = nullptr);
   // Parses text held in memory (any bytes; never fails).
   static IniFile Parse(std::string_view text);
 

@@ -1,5 +1,7 @@
 #include "platform/port_list.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "platform/debug_trace.h"
 #include "platform/port_name.h"
 #include "platform/split_fields.h"
+#include "platform/tty_drivers.h"
 
 namespace vfd {
 namespace {
@@ -69,6 +72,16 @@ std::vector<std::string> SysfsPorts(const std::string& sysClassTty) {
   return names;
 }
 
+// Why a safe name is no serial line, or nullopt when its node is one (or cannot be told).
+std::optional<std::string> NodeProblem(const std::string& name) {
+  const std::string path = DevicePathOf(name);
+  struct stat node {};
+  if (::stat(path.c_str(), &node) != 0) return "there is no " + path;
+  if (!S_ISCHR(node.st_mode) || CheckSerialNode(node.st_rdev) == NodeCheck::kNotSerialLine)
+    return path + " is not a serial device";
+  return std::nullopt;
+}
+
 void AppendExtraPorts(std::string_view extraPorts, std::vector<std::string>& names) {
   for (std::string_view field : SplitTrimmed(extraPorts, ',')) {
     const std::string name(field);
@@ -89,6 +102,30 @@ std::vector<std::string> ListSerialPorts(const std::string& sysClassTty,
   std::vector<std::string> names = SysfsPorts(sysClassTty);
   AppendExtraPorts(extraPorts, names);
   return names;
+}
+
+std::vector<std::string> ExtraPortProblems(std::string_view extraPorts) {
+  std::vector<std::string> problems;
+  for (std::string_view field : SplitTrimmed(extraPorts, ',')) {
+    const std::string name(field);
+    if (name.empty()) continue;
+    std::optional<std::string> why;
+    if (!IsSafePortName(name))
+      why = "not a device name below /dev; left out of the port list";
+    else
+      why = NodeProblem(name);
+    if (why)
+      problems.push_back(std::string(kExtraPortsVariable) + ": '" + name +
+                         "' cannot be used: " + *why);
+  }
+  return problems;
+}
+
+std::vector<std::string> ExtraPortProblems() {
+  const char* extra = std::getenv(kExtraPortsVariable);
+  std::vector<std::string> problems = ExtraPortProblems(extra ? extra : "");
+  for (const std::string& problem : problems) DebugTrace("%s", problem.c_str());
+  return problems;
 }
 
 std::vector<std::string> ListSerialPorts() {

@@ -25,4 +25,11 @@ std::vector<std::string> ListSerialPorts(const std::string& sysClassTty,
 // The same for this machine: /sys/class/tty and the environment variables.
 std::vector<std::string> ListSerialPorts();
 
+// The names of extraPorts that cannot be used, each with why: not a device name below /dev
+// (left out of the list), or no serial line at that name (no such node, or a node that is
+// no serial device: listed, but opening it fails). Decided without opening any of them.
+std::vector<std::string> ExtraPortProblems(std::string_view extraPorts);
+// The same for this machine's VFDCONFIG_PORTS; each problem also goes to the trace.
+std::vector<std::string> ExtraPortProblems();
+
 }  // namespace vfd

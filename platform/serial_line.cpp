@@ -18,7 +18,9 @@
 
 #include "platform/debug_trace.h"
 #include "platform/low_latency.h"
+#include "platform/lock_holders.h"
 #include "platform/port_name.h"
+#include "platform/tty_drivers.h"
 
 namespace vfd {
 namespace {
@@ -68,10 +70,15 @@ OpenFailure PermissionFailure(const std::string& name) {
   return Failure(OpenError::kPermissionDenied, what);
 }
 
+// Names the program that holds the port where the kernel's list of locks tells it.
 OpenFailure BusyFailure(const std::string& name) {
-  return Failure(OpenError::kBusy, "The " + PortAndPath(name) +
-                                       " is in use by another program. Close that program or "
-                                       "pick another port, then try again.");
+  std::string holders;
+  for (const std::string& program : ProgramsLocking(DevicePathOf(name)))
+    holders += (holders.empty() ? " (" : "; ") + program;
+  if (!holders.empty()) holders += ")";
+  return Failure(OpenError::kBusy, "The " + PortAndPath(name) + " is in use by another program" +
+                                       holders + ". Close that program or pick another port, "
+                                       "then try again.");
 }
 
 OpenFailure FailureOfErrno(const std::string& name, int error) {
@@ -146,6 +153,24 @@ Wait WaitFor(int fd, short events, TimePoint deadline) {
 
 bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
+// ---- framing ----------------------------------------------------------------------------
+
+tcflag_t Framing(const LineSettings& settings) {
+  static constexpr tcflag_t kDataBitFlags[] = {CS5, CS6, CS7, CS8};
+  tcflag_t flags = kDataBitFlags[settings.dataBits - 5];
+  if (settings.parity != Parity::kNone) flags |= PARENB;
+  if (settings.parity == Parity::kOdd) flags |= PARODD;
+  if (settings.stopBits == 2) flags |= CSTOPB;
+  return flags;
+}
+
+// Linux keeps a pty at 8 data bits without parity enable, but it carries the odd-parity flag
+// and the stop bits. Asking for exactly that: a request that a pty would change (7 data bits,
+// parity enable) fails with EINVAL when nothing else in it changes.
+tcflag_t PseudoTerminalFraming(const LineSettings& settings) {
+  return (Framing(settings) & (PARODD | CSTOPB)) | CS8;
+}
+
 }  // namespace
 
 std::unique_ptr<SerialLine> SerialLine::Open(const std::string& name, OpenFailure* why) {
@@ -159,11 +184,30 @@ std::unique_ptr<SerialLine> SerialLine::Open(const std::string& name, OpenFailur
                         "'" + name + "' is not a serial port name. Give the device name below "
                                      "/dev, such as ttyUSB0 or pts/4."));
 
-  const int fd = ::open(DevicePathOf(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // Opening acts on some devices (a watchdog starts counting down): a node that is not a
+  // serial line is refused by its numbers before it is ever opened.
+  const std::string path = DevicePathOf(name);
+  struct stat node {};
+  if (::stat(path.c_str(), &node) != 0) return fail(FailureOfErrno(name, errno));
+  if (!S_ISCHR(node.st_mode)) return fail(FailureOfErrno(name, ENOTTY));
+  switch (CheckSerialNode(node.st_rdev)) {
+    case NodeCheck::kSerialLine:
+      break;
+    case NodeCheck::kNotSerialLine:
+      return fail(FailureOfErrno(name, ENOTTY));
+    case NodeCheck::kNoDriverTable:
+      DebugTrace("%s unreadable: %s is taken for a serial line until it is open", kTtyDriversTable,
+                 path.c_str());
+      break;
+  }
+
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail(FailureOfErrno(name, errno));
 
+  // The same node as checked (nothing swapped in meanwhile), and a terminal.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !::isatty(fd)) {
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || st.st_rdev != node.st_rdev ||
+      !::isatty(fd)) {
     ::close(fd);
     return fail(FailureOfErrno(name, ENOTTY));
   }
@@ -228,22 +272,12 @@ bool SerialLine::Apply(const LineSettings& settings) {
   }
   ::cfsetispeed(&wanted, settings.speed);
   ::cfsetospeed(&wanted, settings.speed);
-  tcflag_t checked = 0;
-  if (pseudoTerminal_) {
-    // Linux refuses a change of parity or data bits alone on a pty (EINVAL) and keeps
-    // 8 data bits, no parity: only the rate goes through.
-    if (settings.parity != Parity::kNone || settings.dataBits != 8 || settings.stopBits != 1)
-      DebugTrace("%s is a pseudo-terminal: applied %u baud, framing stays 8,n,1",
-                 name_.c_str(), static_cast<unsigned>(settings.baud));
-  } else {
-    static constexpr tcflag_t kDataBitFlags[] = {CS5, CS6, CS7, CS8};
-    wanted.c_cflag &= ~kFramingFlags;
-    wanted.c_cflag |= kDataBitFlags[settings.dataBits - 5];
-    if (settings.parity != Parity::kNone) wanted.c_cflag |= PARENB;
-    if (settings.parity == Parity::kOdd) wanted.c_cflag |= PARODD;
-    if (settings.stopBits == 2) wanted.c_cflag |= CSTOPB;
-    checked = kFramingFlags;
-  }
+  wanted.c_cflag &= ~kFramingFlags;
+  wanted.c_cflag |= pseudoTerminal_ ? PseudoTerminalFraming(settings) : Framing(settings);
+  if (pseudoTerminal_ && (settings.parity != Parity::kNone || settings.dataBits != 8))
+    DebugTrace("%s is a pseudo-terminal: applied %u baud%s; it keeps 8 data bits, no parity bit",
+               name_.c_str(), static_cast<unsigned>(settings.baud),
+               settings.parity == Parity::kOdd ? " and the odd-parity flag" : "");
   if (::tcsetattr(fd_, TCSANOW, &wanted) != 0) {
     LogFailure(("Apply line settings to " + name_).c_str());
     return false;
@@ -252,7 +286,7 @@ bool SerialLine::Apply(const LineSettings& settings) {
   termios actual{};
   if (::tcgetattr(fd_, &actual) != 0 || ::cfgetospeed(&actual) != settings.speed ||
       ::cfgetispeed(&actual) != settings.speed ||
-      (actual.c_cflag & checked) != (wanted.c_cflag & checked)) {
+      (actual.c_cflag & kFramingFlags) != (wanted.c_cflag & kFramingFlags)) {
     DebugTrace("%s refused line settings %u,%d data bits", name_.c_str(),
                static_cast<unsigned>(settings.baud), settings.dataBits);
     return false;

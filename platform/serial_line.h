@@ -28,12 +28,12 @@ class SerialLine {
   SerialLine& operator=(const SerialLine&) = delete;
 
   int fd() const { return fd_; }
-  // A UNIX98 pseudo-terminal slave: it carries the baud rate only (Linux keeps it at
-  // 8 data bits, no parity), and it has no modem lines.
+  // A UNIX98 pseudo-terminal slave: it carries the baud rate, the odd-parity flag and the
+  // stop bits (Linux keeps it at 8 data bits without parity bit), and it has no modem lines.
   bool IsPseudoTerminal() const { return pseudoTerminal_; }
 
-  // Applies the settings; on a pseudo-terminal only the baud rate. On a real port a
-  // refusal, or a read-back that differs from what was asked, is a failure.
+  // Applies the settings; on a pseudo-terminal what it carries. A refusal, or a read-back
+  // that differs from what was asked, is a failure.
   bool Apply(const LineSettings& settings);
   // Parses the text first; an unparsable text is a failure and changes nothing.
   bool ApplySettings(std::string_view settingsText);

@@ -10,4 +10,7 @@ namespace vfd {
 // Always at least one field; "a,,b" gives "a", "", "b". The views point into text.
 std::vector<std::string_view> SplitTrimmed(std::string_view text, char delimiter);
 
+// The words of a line of a kernel table, separated by runs of blanks; none when it is blank.
+std::vector<std::string_view> SplitWords(std::string_view text);
+
 }  // namespace vfd

@@ -1,43 +1,67 @@
 #include "platform/whole_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace vfd {
+namespace {
 
-WholeFile ReadWholeFile(const std::string& path, size_t maxBytes) {
-  WholeFile f;
-  const auto fail = [&f](WholeFileError error, std::string why) {
-    f.error = error;
-    f.why = std::move(why);
-    return f;
-  };
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
-    return fail(WholeFileError::kMissing, path + " does not exist");
-  if (!S_ISREG(info.st_mode))
-    return fail(WholeFileError::kNotRegular, path + " is not a regular file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(WholeFileError::kMissing, "cannot open " + path + ": " + std::strerror(errno));
-  f.bytes.assign(maxBytes + 1, '\0');
-  in.read(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
-  if (in.bad())
-    return fail(WholeFileError::kUnreadable, "cannot read " + path + ": " + std::strerror(errno));
-  f.bytes.resize(static_cast<size_t>(in.gcount()));
-  if (f.bytes.size() > maxBytes) {
-    f.bytes.clear();
-    return fail(WholeFileError::kTooLarge, path + " is larger than " + std::to_string(maxBytes) +
-                                               " bytes");
-  }
-  return f;
+WholeFile Failure(WholeFileError error, std::string why) { return {error, {}, std::move(why)}; }
+
+// What is wrong with a file of this type, or kNone for a regular file.
+WholeFile RefusedType(const std::string& path, mode_t mode) {
+  if (S_ISDIR(mode)) return Failure(WholeFileError::kFolder, path + " is a folder, not a file");
+  if (!S_ISREG(mode))
+    return Failure(WholeFileError::kNotRegular,
+                   path + " is not a regular file (a pipe, a device or a socket); give a file");
+  return {};
 }
 
-bool PathExists(const std::string& path) {
+WholeFile OpenFailure(const std::string& path, int error) {
+  if (error == ENOENT || error == ENOTDIR)
+    return Failure(WholeFileError::kMissing, path + " does not exist");
+  return Failure(WholeFileError::kUnreadable, "cannot open " + path + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+WholeFile ReadWholeFile(const std::string& path, size_t maxBytes) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
+  if (::stat(path.c_str(), &info) != 0) return OpenFailure(path, errno);
+  if (WholeFile refused = RefusedType(path, info.st_mode); refused.error != WholeFileError::kNone)
+    return refused;
+
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return OpenFailure(path, errno);
+  WholeFile result;
+  if (::fstat(fd, &info) != 0) {
+    result = Failure(WholeFileError::kUnreadable, "cannot read " + path + ": " + std::strerror(errno));
+  } else if (result = RefusedType(path, info.st_mode); result.error == WholeFileError::kNone) {
+    // One byte beyond the limit tells a file that is too large from one that fits exactly.
+    char chunk[4096];
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result = Failure(WholeFileError::kUnreadable,
+                         "cannot read " + path + ": " + std::strerror(errno));
+        break;
+      }
+      if (n == 0) break;
+      result.bytes.append(chunk, static_cast<size_t>(n));
+      if (result.bytes.size() > maxBytes) {
+        result = Failure(WholeFileError::kTooLarge,
+                         path + " is larger than " + std::to_string(maxBytes) + " bytes");
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return result;
 }
 
 }  // namespace vfd

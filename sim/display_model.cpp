@@ -349,6 +349,10 @@ uint32_t DisplayModel::ListeningBaud() const {
   return state_.bootMode ? kBootLoaderBaud : BaudRateOfCode(state_.settings.baudCode);
 }
 
+bool DisplayModel::ListeningOddParity() const {
+  return !state_.bootMode && state_.settings.parityCode == kParityOdd;
+}
+
 bool DisplayModel::SevenDataBits() const {
   return !state_.bootMode && state_.settings.dataBitsCode == kDataBits7;
 }
@@ -402,6 +406,11 @@ void DisplayModel::ParsePending(FeedResult& out) {
       if (rule.handle(Frame{frame, state_, faults_, mask, out})) {
         pos += frame.size();
         handled = true;
+        // Unplugged as it moved to its new line settings: it answers nothing from now on.
+        if (faults_.vanishAfterLineChange &&
+            std::find(out.effects.begin(), out.effects.end(), Effect::kLineSettingsChanged) !=
+                out.effects.end())
+          faults_.silent = true;
         break;
       }
     }

@@ -56,6 +56,7 @@ struct Faults {
   bool shortDefaults = false;  // defaults answer of 3 bytes
   bool shortMessage = false;   // message answer cut to 12 bytes
   bool ignoreCommandType = false;  // takes the command-type frame off the line, keeps its type
+  bool vanishAfterLineChange = false;  // falls silent once its line settings changed
   bool splitAnswers = false;  // every answer in two halves, kSplitAnswerGapMs apart (the wire)
   BootLoaderFaults boot = {};
   FontFaults font = {};
@@ -85,6 +86,8 @@ class DisplayModel {
 
   // Bits per second the display listens and answers at.
   uint32_t ListeningBaud() const;
+  // Whether the display listens at odd parity (never in the boot loader, which runs 8N1).
+  bool ListeningOddParity() const;
   bool SevenDataBits() const;
 
   const DisplayState& State() const { return state_; }

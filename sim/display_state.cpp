@@ -1,20 +1,19 @@
 #include "sim/display_state.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/atomic_file.h"
+#include "platform/whole_file.h"
 
 #include "sim/font_memory_json.h"
 
 namespace vfd::sim {
 
 namespace {
+
+// A state is a few kilobytes; the font table, logo and 64 KiB flash stay well below this.
+constexpr size_t kMaxStateFileBytes = 4 * 1024 * 1024;
 
 using nlohmann::json;
 
@@ -145,8 +144,6 @@ std::string ValidateSettings(const DisplaySettings& s, const char* which) {
   return {};
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
-
 }  // namespace
 
 bool IsBaudCode(char c) { return c >= kBaud4800 && c <= kBaud38400; }
@@ -181,14 +178,14 @@ std::string ValidateState(const DisplayState& state) {
 }
 
 bool LoadStateFile(const std::string& path, DisplayState& state, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the display state file " + path + ": " + ErrnoText();
+  const WholeFile file = ReadWholeFile(path, kMaxStateFileBytes);
+  if (file.error != WholeFileError::kNone) {
+    error = "cannot read the display state file: " + file.why;
     return false;
   }
   DisplayState loaded = state;
   try {
-    StateFromJson(json::parse(in), loaded);
+    StateFromJson(json::parse(file.bytes), loaded);
   } catch (const std::exception& e) {
     error = "the display state file " + path + " is malformed (" + e.what() +
             "); fix or delete it";
@@ -205,26 +202,9 @@ bool LoadStateFile(const std::string& path, DisplayState& state, std::string& er
 bool SaveStateFile(const std::string& path, const DisplayState& state, std::string& error) {
   const std::string text =
       StateToJson(state).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot write the display state to " + temp + ": " + ErrnoText();
-    return false;
-  }
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool written = done == text.size() && ::fsync(fd) == 0;
-  const std::string writeError = written ? std::string() : ErrnoText();
-  ::close(fd);
-  if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot save the display state to " + path + ": " +
-            (written ? ErrnoText() : writeError) + "; the old file is kept";
-    ::unlink(temp.c_str());
+  std::string why;
+  if (!WriteFileAtomically(path, text, &why)) {
+    error = "cannot save the display state to " + path + " (" + why + "); the old file is kept";
     return false;
   }
   return true;

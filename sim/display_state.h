@@ -65,7 +65,8 @@ struct DisplaySettings {
 
 struct DisplayState {
   uint8_t variant = 0;                      // 1, or another value
-  std::string firmwareText = "VFD220 V1.00";  // identity answer: "PN:" + this
+  // Identity answer: "PN:" + this; by default it says that this is the simulated display.
+  std::string firmwareText = "VFDSIM V1.00";
   std::string bootIdentityText = "ISP V1.00";  // boot loader's answer to sync value 1
   DisplaySettings settings;
   DisplaySettings factory;  // what "set default" restores
@@ -87,12 +88,14 @@ struct DisplayState {
 std::string ValidateState(const DisplayState& state);
 
 // Reads a state file over `state`: keys that are absent keep their value, unknown keys are
-// ignored. On any fault (unreadable, not JSON, a wrong type or range) `state` is left as it was
-// and `error` says which file and what was wrong.
+// ignored. Only a regular file is read (a named pipe is refused at once). On any fault
+// (unreadable, not JSON, a wrong type or range) `state` is left as it was and `error` says
+// which file and what was wrong.
 bool LoadStateFile(const std::string& path, DisplayState& state, std::string& error);
 
-// Writes the state to a temporary file beside `path`, then renames it into place, so that an
-// existing file is never left half written.
+// Writes the state through WriteFileAtomically (platform/atomic_file.h): a new file of its
+// own beside `path`, renamed into place, so that an existing file is never left half written
+// and nothing planted beside it is followed.
 bool SaveStateFile(const std::string& path, const DisplayState& state, std::string& error);
 
 }  // namespace vfd::sim

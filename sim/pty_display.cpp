@@ -149,10 +149,10 @@ bool PtyDisplay::WaitForDroppedBytes(uint64_t count, std::chrono::milliseconds t
   return changed_.wait_for(lock, timeout, [&] { return droppedBytes_ >= count; });
 }
 
-uint32_t PtyDisplay::HostBaud() const {
+PtyDisplay::HostLine PtyDisplay::HostLineSettings() const {
   termios tio{};
-  if (::tcgetattr(slave_, &tio) != 0) return 0;
-  return RateOfSpeed(::cfgetospeed(&tio));
+  if (::tcgetattr(slave_, &tio) != 0) return {};
+  return {RateOfSpeed(::cfgetospeed(&tio)), (tio.c_cflag & PARODD) != 0};
 }
 
 void PtyDisplay::Run() {
@@ -195,18 +195,21 @@ bool PtyDisplay::ReceiveFromHost() {
     LogFailure("vfdsim: reading the pseudo-terminal failed");
     return false;
   }
-  const uint32_t hostBaud = HostBaud();
+  const HostLine host = HostLineSettings();
   FeedResult result;
   uint32_t baud = 0;
   {
     std::lock_guard lock(mutex_);
     baud = model_.ListeningBaud();
-    if (hostBaud != baud) {
-      // Characters at a foreign speed reach the display as framing errors and garbage.
+    const bool odd = model_.ListeningOddParity();
+    if (host.baud != baud || host.oddParity != odd) {
+      // Characters at a foreign speed or parity reach the display as framing or parity
+      // errors and garbage.
       model_.DiscardPartialFrame();
       droppedBytes_ += static_cast<uint64_t>(n);
       changed_.notify_all();
-      DebugTrace("vfdsim: %zd bytes at %u baud dropped, listening at %u", n, hostBaud, baud);
+      DebugTrace("vfdsim: %zd bytes at %u baud%s dropped, listening at %u baud%s", n, host.baud,
+                 host.oddParity ? " odd parity" : "", baud, odd ? " odd parity" : "");
       return true;
     }
     result = model_.Feed(buffer, static_cast<size_t>(n));

@@ -2,7 +2,7 @@
 //
 // Usage, from a test that talks to the display through the real serial layer:
 //
-//   vfd::sim::DisplayState state;                    // 9600,N,8, variant 0, "PN:VFD220 V1.00"
+//   vfd::sim::DisplayState state;                    // 9600,N,8, variant 0, "PN:VFDSIM V1.00"
 //   state.settings.baudCode = vfd::sim::kBaud19200;
 //   vfd::sim::PtyDisplay display(state);
 //   std::string error;
@@ -16,8 +16,10 @@
 //
 // The display answers only at its own baud rate: it reads the host's speed from the pty each
 // time bytes arrive, and bytes sent at another speed are noise to it (dropped, and the frame in
-// progress with them). In the boot loader the speed is 115200. A pty carries no parity and no
-// data-bit count, so those are not checked; a display set to 7 data bits sends 7-bit bytes.
+// progress with them). In the boot loader the speed is 115200. Of the framing a pty carries
+// only the odd-parity flag: a display at odd parity hears only a host that set odd parity,
+// one at no or even parity only a host that did not. The data bits are not checked; a display
+// set to 7 data bits sends 7-bit bytes.
 // The display keeps its own descriptor of the pty's slave side open, so the port stays alive
 // while the host closes and reopens it.
 #pragma once
@@ -68,7 +70,8 @@ class PtyDisplay {
   // Waits until the display has had `effect`; takes it and every effect before it off the
   // display's record. False when it did not happen within the time.
   bool WaitForEffect(Effect effect, std::chrono::milliseconds timeout);
-  // Waits until at least `count` bytes in all have been dropped for arriving at a wrong speed.
+  // Waits until at least `count` bytes in all have been dropped for arriving at a wrong speed
+  // or parity.
   bool WaitForDroppedBytes(uint64_t count, std::chrono::milliseconds timeout);
 
  private:
@@ -83,7 +86,13 @@ class PtyDisplay {
   bool WriteAll(const uint8_t* data, size_t n);
   // Blocks for `duration`, or less when Stop() is called; true when asked to stop.
   bool StopRequestedWithin(std::chrono::microseconds duration) const;
-  uint32_t HostBaud() const;
+  // What the host set on its side of the pty: the rate, and the odd-parity flag that a pty
+  // carries (it keeps no parity bit and no data-bit count).
+  struct HostLine {
+    uint32_t baud = 0;
+    bool oddParity = false;
+  };
+  HostLine HostLineSettings() const;
   void CloseAll();
 
   PtyDisplayOptions options_;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_size_limit.h"
 #include "sim/display_state.h"
 #include "sim/display_window_hook.h"
 #include "sim/pty_display.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   std::signal(SIGPIPE, SIG_IGN);  // a closed stdout must not end us before the state is saved
+  vfd::IgnoreFileSizeLimitSignal();  // nor a file-size limit while saving it
 
   vfd::sim::PtyDisplay display(state, options.pty, options.faults);
   if (!display.Start(&error)) {

@@ -14,10 +14,12 @@ let vfdconfig find the display. Runs until SIGINT or SIGTERM.
 
 Starting state (after --state is loaded, so these win):
   --variant N            variant answered to the variant query (1, or another value; 0)
-  --firmware TEXT        firmware text; the identity answer is "PN:" + TEXT (17 bytes at most)
+  --firmware TEXT        firmware text; the identity answer is "PN:" + TEXT (17 bytes at most;
+                         VFDSIM V1.00)
   --boot-id TEXT         the boot loader's identification text (20 bytes at most)
   --baud RATE            4800, 9600, 19200 or 38400 (9600)
-  --parity P             n, e or o (n); a pseudo-terminal cannot carry parity: not checked
+  --parity P             n, e or o (n); a pseudo-terminal carries only the odd-parity flag:
+                         at o the display hears a host at odd parity, else one that is not
   --data-bits N          7 or 8 (8); with 7 the display sends 7-bit bytes
   --message TEXT         power-up message, up to 20 bytes, padded with spaces
   --display-info 0|1     show information and message at power-up (0)
@@ -59,6 +61,8 @@ Faults (may be repeated):
   --fault font-short-flags
                          answer the read-flags request with 31 of its 32 bytes
   --fault font-no-flags  answer the read-flags request with nothing
+  --fault vanish-after-line-change
+                         answer nothing once a line frame changed the line settings
 Window:
   --window               draw the display in a window as a person would see it: its two
                          lines of characters (or the logo of a graphic display), following
@@ -228,6 +232,7 @@ bool TakeValueOption(const std::string& name, const std::string& value, VfdsimOp
     else if (value == "ignore-command-type") o.faults.ignoreCommandType = true;
     else if (value == "split-answers") o.faults.splitAnswers = true;
     else if (value == "flash-id") o.faults.boot.wrongFlashId = true;
+    else if (value == "vanish-after-line-change") o.faults.vanishAfterLineChange = true;
     else if (value == "font-low-record") o.faults.font.lowRecord = true;
     else if (value == "font-short-flags") o.faults.font.flagsBytes = kShortFlagsBytes;
     else if (value == "font-no-flags") o.faults.font.flagsBytes = 0;
@@ -236,10 +241,10 @@ bool TakeValueOption(const std::string& name, const std::string& value, VfdsimOp
     else if (auto end = FontFaultCode(value, "font-early-end")) o.faults.font.earlyEndAfter = *end;
     else return TakeBootLoaderFault(value, o.faults.boot) ||
                 bad("silent, no-pn, short-defaults, short-message, ignore-command-type, "
-                    "split-answers, flash-id, erase-fail=ADDR, corrupt-read=ADDR, "
-                    "go-ahead-stops=N, vanish=N, font-nak=CODE, font-no-ack=CODE, "
-                    "font-early-end=CODE, font-low-record, font-short-flags or font-no-flags "
-                    "(CODE 0x20..0xFF)");
+                    "split-answers, vanish-after-line-change, flash-id, erase-fail=ADDR, "
+                    "corrupt-read=ADDR, go-ahead-stops=N, vanish=N, font-nak=CODE, "
+                    "font-no-ack=CODE, font-early-end=CODE, font-low-record, "
+                    "font-short-flags or font-no-flags (CODE 0x20..0xFF)");
     return true;
   }
   error = "vfdsim: " + name + " is not handled";  // kValueOptions and this function disagree

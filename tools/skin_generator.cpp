@@ -29,11 +29,8 @@ struct Picture {
   std::function<void(QPainter&, const QRect&)> draw;
 };
 
-void FillWhite(QPainter& p, const QRect& r) { p.fillRect(r, Qt::white); }
-
 // A rounded, vertically shaded plate: the menu entries and the skinned buttons.
 void Plate(QPainter& p, const QRect& r, QColor top, QColor bottom, QColor edge) {
-  FillWhite(p, r);
   QLinearGradient g(r.topLeft(), r.bottomLeft());
   g.setColorAt(0.0, top);
   g.setColorAt(1.0, bottom);
@@ -50,7 +47,6 @@ void Plate(QPainter& p, const QRect& r, QColor top, QColor bottom, QColor edge) 
 
 // A 2x20 dot-matrix display on its pole: the picture of the How To Use page.
 void PoleDisplay(QPainter& p, const QRect& r) {
-  FillWhite(p, r);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF housing(10, 20, r.width() - 20, 70);
   p.setPen(QPen(QColor(0x30, 0x30, 0x30), 2));
@@ -81,7 +77,6 @@ void PoleDisplay(QPainter& p, const QRect& r) {
 
 // A nine-pin serial plug with its cable: the picture of the Scan page.
 void SerialPlug(QPainter& p, const QRect& r) {
-  FillWhite(p, r);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath shell;
   const double w = r.width() * 0.7, h = r.height() * 0.34;
@@ -111,7 +106,6 @@ void SerialPlug(QPainter& p, const QRect& r) {
 
 // Two interlocked chain links: the link indicator.
 void LinkIcon(QPainter& p, const QRect& r) {
-  p.fillRect(r, Qt::transparent);
   p.setRenderHint(QPainter::Antialiasing);
   p.setBrush(Qt::NoBrush);
   const double s = r.width();
@@ -135,6 +129,8 @@ bool Write(const QDir& dir, const Picture& picture) {
   const QString name = QString::fromLatin1(picture.name);
   const bool icon = name.endsWith(QLatin1String(".ico"));
   QImage image(picture.size, icon ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  // A new image holds whatever the memory held: the icon starts transparent, a picture white.
+  image.fill(icon ? Qt::transparent : Qt::white);
   {
     QPainter painter(&image);
     picture.draw(painter, image.rect());

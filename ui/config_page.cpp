@@ -166,10 +166,12 @@ void ConfigPage::ComboBox1Change(QComboBox* sender) {
 
 void ConfigPage::CheckBox1Click() { config_._DisInfo = CheckBox1->isChecked() ? 1 : 0; }
 
+// Only a text that grew too long is touched: otherwise the field keeps what the keys made of
+// it, a selection (Ctrl+A, Shift+Home) included.
 void ConfigPage::Edit1KeyUp() {
-  const int caret = Edit1->cursorPosition();
-  if (Edit1->text().size() > kMessageKeptChars)
-    Edit1->setText(Edit1->text().left(kMessageKeptChars));
+  if (Edit1->text().size() <= kMessageKeptChars) return;
+  const int caret = std::min(Edit1->cursorPosition(), kMessageKeptChars);
+  Edit1->setText(Edit1->text().left(kMessageKeptChars));
   Edit1->setCursorPosition(caret);
 }
 

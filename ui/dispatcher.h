@@ -83,6 +83,8 @@ class Dispatcher {
   // first and clears it: the one a settings write just sent, the factory one after
   // set-default. Empty: the remembered one.
   std::string expectedSettings;
+  Outcome lastImport;  // of the last settings import (code 6)
+  Outcome lastWrite;   // of the last write and the read after it (code 3)
 
  private:
   DispatcherView& view_;

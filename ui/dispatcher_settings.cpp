@@ -18,40 +18,48 @@ void TakeMessage(Dispatcher& d) {
   TextToMessage(d.view().MessageFieldText(), d.messageCodePage, d.deviceConfig);
 }
 
-// The settings read of code 4, and of code 3 after its write (writeDetail: why the write
-// failed, shown below the read's message, also in automation mode).
-void ReadFromDevice(Dispatcher& d, const std::string& writeDetail) {
+// The settings read of codes 3 and 4: the pages follow what the display holds.
+Outcome ReadIntoPages(Dispatcher& d) {
   const Outcome r = ReadSettings(d.deviceLink, d.deviceConfig);
   if (r.Ok()) {
     d.view().ShowLinkStatus(d.Linked(), d.currentPort);
     d.view().RefreshPages();
   }
-  if (!d.automationMode || !writeDetail.empty())
-    d.ErrControl(r.code, writeDetail.empty() ? r.detail : writeDetail);
+  return r;
 }
 
+// The write, then the read. A failed write shows with its reason; in automation mode only a
+// failure is shown.
 void SetToDeviceFunction(Dispatcher& d) {
   TakeMessage(d);
-  // The write's outcome shows in the read that follows; a line this side could not follow
-  // was closed, and the window stops showing it.
+  // A line this side could not follow was closed, and the window stops showing it.
   const Outcome written = WriteSettings(d.deviceLink, d.deviceConfig);
   // The display now listens at the written setting: the next connect (the command line's
   // reconnect) tries it first.
   if (written.Ok()) d.expectedSettings = d.deviceLink.settingsText;
   if (!d.Linked()) d.view().ShowLinkStatus(false, d.currentPort);
-  ReadFromDevice(d, written.detail);
+  const Outcome read = ReadIntoPages(d);
+  if (written.Ok())
+    d.lastWrite = read;
+  else  // the read tells where the display is now, the write why
+    d.lastWrite = read.Ok() ? written : Outcome(read.code, written.detail);
+  if (!d.automationMode || !d.lastWrite.Ok()) d.ErrControl(d.lastWrite);
 }
 
-void GetFromDeviceFunction(Dispatcher& d) { ReadFromDevice(d, std::string()); }
+void GetFromDeviceFunction(Dispatcher& d) {
+  const Outcome r = ReadIntoPages(d);
+  if (!d.automationMode) d.ErrControl(r);
+}
 
 void ExportSettingsFunction(Dispatcher& d) {
   TakeMessage(d);
   d.view().TakePageIntoRecord();
   const auto file = d.view().AskFile(true, kCfgFilter, kCfgExtension);
   if (!file) return;
-  const ResultCode r = ExportSettings(*file, d.deviceConfig);
+  std::string why;
+  const ResultCode r = ExportSettings(*file, d.deviceConfig, &why);
   d.view().RefreshPages();
-  d.ErrControl(r);
+  d.ErrControl(r, why);
 }
 
 // A malformed file is reported with the catalogue's text and, on a second line, what was
@@ -61,6 +69,7 @@ void ImportSettingsFunction(Dispatcher& d) {
   if (!file) return;
   std::string why;
   const ResultCode r = ImportSettings(*file, d.deviceConfig, &why);
+  d.lastImport = Outcome(r, why);
   d.view().RefreshPages();
   if (r != SUCCESS || !d.automationMode) d.ErrControl(r, why);
 }

@@ -129,7 +129,6 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   FontGrid& Grid() const { return *fontGrid_; }
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -12,6 +12,7 @@
 #include "ui/font_grid.h"
 #include "ui/logo_page.h"
 #include "ui/main_window.h"
+#include "ui/window_mover.h"
 
 namespace vfd {
 
@@ -93,6 +94,8 @@ void TForm1::BuildTitle() {
   Label1->setFont(BoldArial(18));
   Label1->adjustSize();
   Label8 = MakeLabel(this, QStringLiteral("Label8"), QStringLiteral("V"), 600, 46);
+  // Dragging the background, the title or the version label moves the window.
+  new WindowMover(this, {Label1, Label8});
 
   Image28 = MakeLabel(this, QStringLiteral("Image28"), QString(), 8, 8, 32, 32);
   Image28->setScaledContents(true);

@@ -1,11 +1,10 @@
-// Menu, pages, tabs, the skinned buttons' mouse handling, keys and moving the window.
+// Menu, pages, tabs, the skinned buttons' mouse and key handling, and keys.
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTabWidget>
-#include <QWindow>
+#include <algorithm>
 
 #include "device/result_code.h"
 #include "ui/dialogs.h"
@@ -24,6 +23,12 @@ bool HandsOverToLcmWriter(const char* firmwareText) {
   const std::string_view text(firmwareText);
   return text.find("7QXRT10") != std::string_view::npos ||
          text.find("7QXKRT") != std::string_view::npos;
+}
+
+// The keys that press a focused button or menu entry.
+bool IsActivationKey(const QEvent* event) {
+  const int key = static_cast<const QKeyEvent*>(event)->key();
+  return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 }  // namespace
@@ -135,40 +140,35 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-// Dragging the background, the title or the version label moves the window.
-void TForm1::mousePressEvent(QMouseEvent* event) {
-  QWidget* under = childAt(event->position().toPoint());
-  if (event->button() == Qt::LeftButton &&
-      (under == nullptr || under == Label1 || under == Label8)) {
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    if (QWindow* window = windowHandle()) window->startSystemMove();
-    QApplication::processEvents();
-    return;
-  }
-  QWidget::mousePressEvent(event);
-}
-
+// A button acts when it is pressed, a menu entry when it is released; both act on Space or
+// Enter while they have the focus.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress) {
-    for (const SkinPair& button : buttons_) {
-      if (button.Owns(watched)) {
-        BtnDown(watched);
-        return true;
-      }
-    }
-  } else if (event->type() == QEvent::MouseButtonRelease) {
-    for (const SkinPair& button : buttons_) {
-      if (button.Owns(watched)) {
-        BtnUp(watched);
-        return true;
-      }
-    }
-    for (const SkinPair& entry : menu_) {
-      if (entry.Owns(watched)) {
-        PageControl(watched);
-        return true;
-      }
-    }
+  const auto owns = [watched](const auto& pairs) {
+    return std::any_of(pairs.begin(), pairs.end(),
+                       [watched](const SkinPair& pair) { return pair.Owns(watched); });
+  };
+  const bool button = owns(buttons_);
+  if (!button && !owns(menu_)) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      ShowFocusFrame(static_cast<QLabel*>(watched), event->type() == QEvent::FocusIn);
+      break;
+    case QEvent::KeyPress:
+      if (!IsActivationKey(event)) break;
+      if (button) BtnDown(watched);
+      else PageControl(watched);
+      return true;
+    case QEvent::MouseButtonPress:
+      if (!button) break;
+      BtnDown(watched);
+      return true;
+    case QEvent::MouseButtonRelease:
+      if (button) BtnUp(watched);
+      else PageControl(watched);
+      return true;
+    default:
+      break;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace vfd {
@@ -22,6 +25,27 @@ QFont BoldArial(int pointSize) {
   font.setBold(true);
   return font;
 }
+
+// Ends a wait once the window system has exposed the watched window.
+class ExposeWatcher final : public QObject {
+ public:
+  ExposeWatcher(QWindow& window, QEventLoop& loop) : window_(window), loop_(loop) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    // The window takes the event after this filter: look once it has.
+    if (event->type() == QEvent::Expose)
+      QMetaObject::invokeMethod(this, [this] { if (window_.isExposed()) loop_.quit(); },
+                                Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  QWindow& window_;
+  QEventLoop& loop_;
+};
 
 }  // namespace
 
@@ -66,6 +90,18 @@ void TForm4::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+void TForm4::ShowPainted() {
+  show();
+  QWindow* window = windowHandle();
+  if (window != nullptr && !window->isExposed()) {
+    QEventLoop loop;
+    ExposeWatcher watcher(*window, loop);
+    QTimer::singleShot(kExposeWaitMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  repaint();
+}
+
 void TForm4::ShowProgress(int percent, const std::string& text) {
   Label1->setText(QString::fromStdString(text));
   // Three pixels per percent (integer steps), full height; never cleared until shown again.
@@ -76,6 +112,7 @@ void TForm4::ShowProgress(int percent, const std::string& text) {
   }
   PaintBar();
   Label2->setText(QStringLiteral("%1%").arg(percent));
+  repaint();
   QApplication::processEvents();
 }
 

@@ -17,8 +17,15 @@ class TForm4 final : public QWidget, public ProgressSink {
   // The window places itself relative to mainWindow each time it is shown.
   explicit TForm4(QWidget& mainWindow);
 
-  // Sets the status text, fills the bar up to percent and shows "N%"; then lets the window
-  // system process pending events, so the window repaints in the middle of a scan.
+  // Shows the window and returns once it is on the screen and painted: under a window
+  // manager the window is mapped some time after show(), and what a blocking probe would
+  // leave unpainted meanwhile is a frozen rectangle. Waits at most kExposeWaitMs.
+  void ShowPainted();
+  static constexpr int kExposeWaitMs = 1000;
+
+  // Sets the status text, fills the bar up to percent and shows "N%", painted at once (the
+  // text stays readable through a blocking step that follows); then lets the window system
+  // process pending events.
   void ShowProgress(int percent, const std::string& text) override;
 
   // For tests and the benchmark.

@@ -1,7 +1,11 @@
 #include "ui/qt_dialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QStringList>
 
 namespace vfd {
@@ -17,21 +21,16 @@ QString ToolkitFilter(const QString& filter) {
 
 namespace {
 
-struct BoxShape {
-  QMessageBox::Icon icon;
-  QMessageBox::StandardButtons buttons;
-};
-
-BoxShape ShapeOf(unsigned type) {
+QMessageBox::StandardButtons ButtonsOf(unsigned type) {
   switch (type) {
     case kBoxOkCancel:
-      return {QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel};
+      return QMessageBox::Ok | QMessageBox::Cancel;
     case kBoxYesNoCancel:
-      return {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel};
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case kBoxYesNo:
-      return {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No};
+      return QMessageBox::Yes | QMessageBox::No;
     default:
-      return {QMessageBox::Information, QMessageBox::Ok};
+      return QMessageBox::Ok;
   }
 }
 
@@ -50,9 +49,30 @@ int AnswerOf(int button) {
 
 }  // namespace
 
+QMessageBox::Icon BoxIcon(const QString& title, unsigned type) {
+  if (type == kBoxYesNo || type == kBoxYesNoCancel) return QMessageBox::Question;
+  for (const char* failure : kFailureTitles)
+    if (title.compare(QLatin1String(failure), Qt::CaseInsensitive) == 0) return QMessageBox::Critical;
+  if (title.compare(QLatin1String(kWarningTitle), Qt::CaseInsensitive) == 0)
+    return QMessageBox::Warning;
+  return type == kBoxOkCancel ? QMessageBox::Question : QMessageBox::Information;
+}
+
+void WidenForTitle(QMessageBox& box) {
+  // A box sizes itself to its text; a short text ("Success") under a window manager's title
+  // bar left too little room for the title beside the frame's buttons.
+  const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                             .horizontalAdvance(box.windowTitle());
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  grid->addItem(new QSpacerItem(titleWidth + kTitleBarButtonsPx, 0, QSizePolicy::Minimum,
+                                QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 int QtDialogs::MessageBox(const QString& text, const QString& title, unsigned type) {
-  const BoxShape shape = ShapeOf(type);
-  QMessageBox box(shape.icon, title, text, shape.buttons, parent_);
+  QMessageBox box(BoxIcon(title, type), title, text, ButtonsOf(type), parent_);
+  WidenForTitle(box);
   // Closing the box with Escape or its frame counts as Cancel (No for a Yes/No question).
   box.setEscapeButton(type == kBoxYesNo ? QMessageBox::No
                       : type == kBoxOk  ? QMessageBox::Ok

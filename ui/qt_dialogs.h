@@ -1,11 +1,25 @@
 // Dialogs shown with the toolkit's message boxes and file dialogs.
 #pragma once
 
+#include <QMessageBox>
+
 #include "ui/dialogs.h"
 
 class QWidget;
 
 namespace vfd {
+
+// Titles of the boxes that report a failure (the catalogue's, the batch's) and a warning.
+inline constexpr const char* kFailureTitles[] = {"Error", "Fail!"};
+inline constexpr const char* kWarningTitle = "Warning";
+// Room a window manager's title bar takes beside the title: its icon and three buttons.
+inline constexpr int kTitleBarButtonsPx = 160;
+
+// The icon of a box: a question for Yes/No boxes, the error icon for a failure, the warning
+// icon for a warning, a question for other OK/Cancel boxes, else the information icon.
+QMessageBox::Icon BoxIcon(const QString& title, unsigned type);
+// Makes the box at least as wide as its title needs in a title bar.
+void WidenForTitle(QMessageBox& box);
 
 class QtDialogs final : public Dialogs {
  public:

@@ -1,5 +1,6 @@
 // A picture with a caption label on top: the menu entries and the skinned buttons are made
-// of such pairs, and both halves of a pair react to the mouse.
+// of such pairs. Both halves of a pair react to the mouse; the caption takes the keyboard
+// focus.
 #pragma once
 
 #include <QPixmap>
@@ -11,6 +12,8 @@ class QWidget;
 
 namespace vfd {
 
+inline constexpr int kFocusFrameWidth = 2;
+
 struct SkinPair {
   QLabel* picture = nullptr;
   QLabel* caption = nullptr;
@@ -18,6 +21,9 @@ struct SkinPair {
   bool Owns(const QObject* sender) const;
   void SetVisible(bool visible) const;
 };
+
+// A frame in the caption's text colour, shown while the caption has the keyboard focus.
+void ShowFocusFrame(QLabel* caption, bool shown);
 
 // Creates the pair at geometry (x, y, w, h) inside parent: the picture scales its skin to
 // the size, the caption is centred over it. pictureName and captionName are the controls'

@@ -40,9 +40,12 @@ void TForm1::ClearReport() { Memo2->clear(); }
 
 void TForm1::ProcessPendingEvents() { QApplication::processEvents(); }
 
+// The current item only counts while it is selected: Ctrl+click deselects it and leaves it
+// current.
 std::string TForm1::SelectedPort() const {
-  const QListWidgetItem* selected = ListBox1->currentItem();
-  return selected != nullptr ? selected->text().toStdString() : std::string();
+  const QListWidgetItem* current = ListBox1->currentItem();
+  return current != nullptr && current->isSelected() ? current->text().toStdString()
+                                                      : std::string();
 }
 
 bool TForm1::SelectPort(const std::string& portName) {
@@ -62,7 +65,11 @@ std::string TForm1::MessageFieldText() const { return configPage_->MessageText()
 void TForm1::TakePageIntoRecord() { configPage_->TakeIntoConfig(); }
 
 void TForm1::ShowProgressWindow(bool shown) {
-  if (progress_ != nullptr) progress_->setVisible(shown);
+  if (progress_ == nullptr) return;
+  if (shown)
+    progress_->ShowPainted();
+  else
+    progress_->hide();
 }
 
 int TForm1::ShowBox(const std::string& text, const std::string& title, unsigned type) {

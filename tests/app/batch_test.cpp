@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -25,8 +26,6 @@ using nlohmann::json;
 
 constexpr int kRunLimitMs = 120'000;
 
-const std::string kInvalidPortLine =
-    "[Error] Serial Port has invaild setting, please confirm the setting!\n";
 const std::string kNotFoundLine = "[Error] VFD Device Not Found!!\n";
 
 // A settings file: 19200 baud, no parity, 8 data bits, display info on, character set 3,
@@ -201,24 +200,31 @@ TEST_F(BatchTest, MissingSettingsFileIsReportedAndFailsTheVerification) {
   EXPECT_EQ(s.at("message"), "                    ");
 }
 
-// After a failed /p the loop is left: the /c after it is not carried out.
+// After a failed /p the loop is left: the /c after it is not carried out. The box says why
+// on its second line; a VFDCONFIG_PORTS name with no serial line behind it is named first.
 TEST_F(BatchTest, PortThatIsNotListedOrTooLongStopsTheBatch) {
   struct Case {
     const char* name;
     std::string port;
     std::string listed;  // VFDCONFIG_PORTS besides the display's port
+    std::string out;
   };
   StartDisplay();
   const std::string cfg = WriteFile("store.cfg", kStoreCfg);
+  const std::string invalid = "[Error] Serial Port has invaild setting, please confirm the setting! | ";
   const Case cases[] = {
-      {"not listed", "ttyUSB7", ""},
-      {"10 characters, listed", "pts/123456", "pts/123456"},
+      {"not listed", "ttyUSB7", "",
+       invalid + "There is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 "
+                 "adds a port that the list misses.\n"},
+      {"10 characters, listed", "pts/123456", "pts/123456",
+       "[Warning] VFDCONFIG_PORTS: 'pts/123456' cannot be used: there is no /dev/pts/123456\n" +
+           invalid + "The port name \"pts/123456\" is longer than 9 characters.\n"},
   };
   for (const Case& c : cases) {
     const ProgramResult r = Run({"/p:" + c.port, "/c:" + cfg, "/v"}, Port() + "," + c.listed);
     EXPECT_EQ(r.exitStatus, 1) << c.name;
     // Only the loop's box: no "Device Not Found" of a connect, no verdict of the /v after it.
-    EXPECT_EQ(r.out, kInvalidPortLine) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
   }
   const json s = SavedSettings();
   EXPECT_EQ(s.at("baudCode"), "1");
@@ -234,9 +240,11 @@ TEST_F(BatchTest, BusyPortIsReportedWithTheReason) {
   ASSERT_NE(holder, nullptr);
   const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg});
   EXPECT_EQ(r.exitStatus, 1);
+  // The test holds the port's lock: the box names it.
   EXPECT_EQ(r.out, "[Error] Serial Port has invaild setting, please confirm the setting! | The "
                    "serial port " + Port() + " (/dev/" + Port() + ") is in use by another "
-                   "program. Close that program or pick another port, then try again.\n");
+                   "program (app_batch_test, process " + std::to_string(::getpid()) + "). "
+                   "Close that program or pick another port, then try again.\n");
   EXPECT_EQ(SavedSettings().at("baudCode"), "1");
 }
 
@@ -267,7 +275,7 @@ TEST_F(BatchTest, AutoScanFindsTheDisplayAndPrintsItsSettings) {
   StartDisplay({"--baud", "38400", "--command-type", "2"});
   const ProgramResult r = Run({"/a", "/v"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("[PASS!] PASS!\nFirmware Version :PN:VFD220 V1.00\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("[PASS!] PASS!\nFirmware Version :PN:VFDSIM V1.00\n", 0), 0u) << r.out;
   EXPECT_TRUE(Contains(r.out, "\t Serial Port:" + Port() + "\n"));
   EXPECT_TRUE(Contains(r.out, "\t Baud Rate:38400\n"));
   EXPECT_TRUE(Contains(r.out, "\t 2=ADM787\n")) << r.out;
@@ -424,6 +432,85 @@ TEST_F(BatchTest, FailedFontWriteExitsWithOne) {
   EXPECT_EQ(userGlyph.substr(0, 0x21), MakeFontFile().userGlyph.substr(0, 0x21))
       << "0x20..0x40 were written before the refused 0x41";
   EXPECT_EQ(userGlyph.substr(0x21), std::string(224 - 0x21, '0')) << "nothing from 0x41 on";
+}
+
+// A /c whose file is refused ends there: nothing is written to the display, not even the
+// record read at connect (whose message, cut at its zero byte, would damage the display's).
+// A file with line codes outside the display's settings is refused whole; a folder is no file.
+TEST_F(BatchTest, ARefusedSettingsFileWritesNothing) {
+  // The display's message holds a zero byte.
+  std::ofstream(StatePath()) << R"({"settings": {"message": [72, 73, 0, 32, 32, 32, 32, 32, 32,
+      32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 33]}})";
+  StartDisplay();
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string reason;
+  };
+  const std::string outside = WriteFile("outside.cfg", "010152480302010056\r\nmsg=NEW\r\n");
+  const Case cases[] = {
+      {"baud code 52", outside, outside + " line 1: the baud rate value 52"},
+      {"folder", dir_.string(), dir_.string() + " is a folder, not a file"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Run({"/p:" + Port(), "/c:" + c.file, "/q"});
+    EXPECT_EQ(r.exitStatus, 1) << c.name;
+    EXPECT_EQ(r.out.rfind("[Error] File can't read, Please check the file is exist! | " + c.reason,
+                          0),
+              0u)
+        << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
+  const json s = SavedSettings();
+  EXPECT_EQ(s.at("message").at(2), 0);
+  EXPECT_EQ(s.at("message").at(19), 33);
+  EXPECT_EQ(s.at("baudCode"), "1");
+}
+
+// A shorter message replaces the whole old one, padded with spaces as the export writes it,
+// and the verification passes.
+TEST_F(BatchTest, AShortMessageIsPaddedAndVerifies) {
+  StartDisplay({"--message", "AN OLD LONG MESSAGE!"});
+  const std::string cfg = WriteFile("short.cfg", "010149480000000056\r\nmsg=SHORT\r\n");
+  const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/v", "/q"});
+  EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "[PASS!] PASS!\n");
+  EXPECT_EQ(SavedSettings().at("message"), "SHORT               ");
+}
+
+// Without a display there is nothing to configure: said, and the run fails.
+TEST_F(BatchTest, ConfigureWithoutAConnectedDisplayFails) {
+  StartDisplay();
+  const std::string cfg = WriteFile("store.cfg", kStoreCfg);
+  const ProgramResult r = Run({"/c:" + cfg, "/q"});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.out, "[Error] Please connect with device first. | No display is connected: give "
+                   "/p:PORT or /a before /c:" + cfg + "; nothing was written.\n");
+  EXPECT_EQ(SavedSettings().at("baudCode"), "1");
+}
+
+// A display that goes away while /c writes it: the batch says so and fails, instead of
+// ending silently with exit status 0 and a half-written display.
+TEST_F(BatchTest, ADisplayLostDuringConfigureFailsTheRun) {
+  StartDisplay({"--fault", "vanish-after-line-change"});
+  const std::string cfg = WriteFile("store.cfg", kStoreCfg);
+  const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/q"});
+  EXPECT_EQ(r.exitStatus, 1) << r.err;
+  EXPECT_TRUE(r.out.starts_with("[Error] ")) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+// What a file or the display holds reaches the installer's terminal escaped: a file's
+// ESC ] 0 ; ... BEL would retitle it.
+TEST_F(BatchTest, BytesATerminalWouldActOnAreShownEscaped) {
+  StartDisplay();
+  const std::string cfg =
+      WriteFile("evil.cfg", "010149480000000056\r\nmsg=HI\r\nDL1=\x1b]0;owned\x07\r\n");
+  const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/q"});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_TRUE(Contains(r.out, "DL1 value \"\\x1b]0;owned\\x07\"")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "\x1b")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "\x07")) << r.out;
 }
 
 }  // namespace

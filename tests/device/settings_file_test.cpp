@@ -79,8 +79,11 @@ TEST_F(SettingsFileTest, ExportStopsTheMessageAtAZeroByte) {
 TEST_F(SettingsFileTest, ExportRefusesAValueThatDoesNotFitTwoDigits) {
   const std::string file = folder_.Write("a.cfg", "old");
   record_.charSet = 120;  // would shift every value after it
-  EXPECT_EQ(ExportSettings(file, record_), FILE_WRITE_ERROR);
+  std::string why;
+  EXPECT_EQ(ExportSettings(file, record_, &why), FILE_WRITE_ERROR);
   EXPECT_EQ(folder_.Read("a.cfg"), "old");
+  EXPECT_NE(why.find("the character set value 120 does not fit"), std::string::npos) << why;
+  EXPECT_NE(why.find(file + " was not written"), std::string::npos) << why;
 }
 
 TEST_F(SettingsFileTest, AnExportThatCannotBeWrittenFailsAndKeepsTheOldFile) {
@@ -97,18 +100,21 @@ TEST_F(SettingsFileTest, AnExportThatCannotBeReplacedFailsAndKeepsTheOldFile) {
   // No room beside the longest possible name for the temporary file (works for root too).
   const std::string name = std::string(NAME_MAX - 4, 'n') + ".cfg";
   const std::string file = folder_.Write(name, "previous export");
-  EXPECT_EQ(ExportSettings(file, record_), FILE_WRITE_ERROR);
+  std::string why;
+  EXPECT_EQ(ExportSettings(file, record_, &why), FILE_WRITE_ERROR);
   EXPECT_EQ(folder_.Read(name), "previous export");
+  EXPECT_NE(why.find("File name too long"), std::string::npos) << why;
 }
 
 TEST_F(SettingsFileTest, MissingAndEmptyFilesLeaveTheRecordAlone) {
   const DeviceConfig before = record_;
   EXPECT_EQ(ImportSettings(folder_.File("none.cfg"), record_), FILE_NOT_EXIST);
-  EXPECT_EQ(ImportSettings(folder_.path(), record_), FILE_NOT_EXIST);
+  std::string why;
+  EXPECT_EQ(ImportSettings(folder_.path(), record_, &why), FILE_READ_ERROR);
+  EXPECT_NE(why.find(folder_.path() + " is a folder"), std::string::npos) << why;
   // A named pipe would block the import for good waiting for a writer.
   const std::string pipe = folder_.File("pipe.cfg");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  std::string why;
   EXPECT_EQ(ImportSettings(pipe, record_, &why), FILE_READ_ERROR);
   EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
   EXPECT_EQ(ImportSettings(folder_.Write("nine.cfg", "010149481"), record_), FILE_EMPTY);
@@ -151,15 +157,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"SignInAPiece", "0101-9480000000056\r\n", "characters 5-6"},
         BadFile{"NonNumericDl1", "010149480000000056\r\nmsg=Hello\r\nDL1=three\r\n",
                 "line 3: DL1 value \"three\""},
-        BadFile{"Dl2OutOfRange", "010149480000000056\r\nDL2=256\r\n", "DL2 value \"256\""}),
+        BadFile{"Dl2OutOfRange", "010149480000000056\r\nDL2=256\r\n", "DL2 value \"256\""},
+        // Line codes outside the display's 24 settings: its line frame would be refused.
+        BadFile{"BaudOutsideTheSettings", "010152480000000056\r\nmsg=Hello\r\n",
+                "the baud rate value 52"},
+        BadFile{"ParityOutsideTheSettings", "010149510000000056\r\nmsg=Hello\r\n",
+                "the parity value 51"},
+        BadFile{"DataBitsOutsideTheSettings", "010149480000000057\r\nmsg=Hello\r\n",
+                "the data bits value 57"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsFileTest, AShortMessageChangesOnlyItsOwnBytes) {
+// As the export writes it: nothing of the old message shows behind a shorter one.
+TEST_F(SettingsFileTest, AShortMessageIsPaddedWithSpaces) {
   const std::string file =
       folder_.Write("a.cfg", "010049480000000056\r\nMSG=Hello\r\nmsg=ignored\r\n");
   ASSERT_EQ(ImportSettings(file, record_), SUCCESS);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(record_.message), 24),
-            "Hellome to our shop     ");
+            "Hello                   ");
   EXPECT_EQ(record_._DisInfo, 0);
   EXPECT_EQ(record_.DL1, 3);  // missing lines leave their fields alone
   EXPECT_EQ(record_.DL2, 17);
@@ -178,7 +192,7 @@ TEST_F(SettingsFileTest, ALongMessageFillsTheFieldAndTrailingBlanksCount) {
   EXPECT_EQ(record_.DL2, 4);
   const std::string blanks = folder_.Write("c.cfg", "010149480000000056\r\nmsg=Hi  \r\n");
   ASSERT_EQ(ImportSettings(blanks, record_), SUCCESS);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(record_.message), 5), "Hi  E");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record_.message), 24), "Hi" + std::string(22, ' '));
 }
 
 TEST_F(SettingsFileTest, TheNumberLineFillsTheLineCodesAndIgnoresItsFirstAndEighthValue) {

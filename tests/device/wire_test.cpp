@@ -1,6 +1,7 @@
 // The display link on the wire: the real serial layer against the simulated display on a
-// pseudo-terminal. A pty carries the baud rate only, so parity and data bits are the fake's
-// business (scan_test.cpp); here the frames, the answers and the line moving are real.
+// pseudo-terminal. A pty carries the baud rate and the odd-parity flag only, so even parity
+// and data bits are the fake's business (scan_test.cpp); here the frames, the answers and
+// the line moving are real.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,7 +46,7 @@ class WireTest : public ::testing::Test {
     c.DL1 = 5;
     c.DL2 = 7;
     c.commandType = '4';
-    std::strcpy(c.firmwareText, "PN:VFD220 V1.00");
+    std::strcpy(c.firmwareText, "PN:VFDSIM V1.00");
     return c;
   }
 
@@ -68,7 +69,7 @@ TEST_F(WireTest, ConnectFindsTheDisplayAndReadsItsSettings) {
   state.settings.commandType = '3';  // DSP800
   ConnectTo(state);
 
-  EXPECT_EQ(link.versionText, "PN:VFD220 V1.00");
+  EXPECT_EQ(link.versionText, "PN:VFDSIM V1.00");
   EXPECT_FALSE(link.bootMode);
   EXPECT_EQ(link.settingsText, "19200,N,8,1");
   EXPECT_EQ(config.baudCode, '2');
@@ -166,6 +167,28 @@ TEST_F(WireTest, WriteThenReadRoundTrip) {
 
     link.Close();
   }
+}
+
+// A pty carries the odd-parity flag: a display at odd parity is found, and a write that moves
+// it to odd parity keeps it within reach.
+TEST_F(WireTest, OddParityIsFoundAndKeptAfterAWrite) {
+  sim::DisplayState state;
+  state.settings.baudCode = sim::kBaud9600;
+  state.settings.parityCode = sim::kParityOdd;
+  ConnectTo(state);
+  EXPECT_EQ(link.settingsText, "9600,O,8,1");
+  EXPECT_EQ(config.parityCode, '2');
+
+  DeviceConfig written = ConfigToWrite();  // 19200, even
+  ASSERT_EQ(WriteSettings(link, written), SUCCESS);
+  written.parityCode = '2';
+  ASSERT_EQ(WriteSettings(link, written), SUCCESS);
+  EXPECT_EQ(link.settingsText, "19200,o,8,1");
+  EXPECT_EQ(display->Snapshot().settings.parityCode, sim::kParityOdd);
+  DeviceConfig readBack{};
+  ASSERT_EQ(ReadSettings(link, readBack), SUCCESS);
+  EXPECT_EQ(readBack.baudCode, '2');
+  EXPECT_EQ(readBack.parityCode, '2');
 }
 
 class FaultyDisplayTest : public WireTest {

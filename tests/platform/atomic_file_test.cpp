@@ -5,13 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <climits>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "platform/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
 namespace vfd {
@@ -64,12 +63,12 @@ TEST(WriteFileAtomically, AWriteCutShortKeepsTheOldFileAndLeavesNoTemporary) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of a signal
+    IgnoreFileSizeLimitSignal();  // the write then fails with EFBIG instead of a signal
     const rlimit limit{4, 4};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
     std::string why;
     const bool written = WriteFileAtomically(file, "new contents, longer than four bytes", &why);
-    _exit(!written && why.find("cannot write") != std::string::npos ? 0 : 1);
+    _exit(!written && why.find("File too large") != std::string::npos ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -1,5 +1,8 @@
 #include "platform/code_page.h"
 
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/debug_trace.h"
@@ -50,10 +53,51 @@ TEST(CodePageConversion, UnrepresentableAndInvalidInputBecomesQuestionMarks) {
   EXPECT_EQ(EncodeToCodePage(1252, "a\u4e2db"), "a?b");
   // A stray continuation byte, a cut sequence before an ASCII letter, an overlong form.
   EXPECT_EQ(EncodeToCodePage(1252, "\x80x\xE2\x82y\xC0\xAF"), "?x?" "?y??");
-  // 0x81 is not assigned in CP1252; a lone lead byte at the end of CP950 text is cut.
-  EXPECT_EQ(DecodeFromCodePage(1252, "a\x81z"), "a?z");
-  EXPECT_EQ(DecodeFromCodePage(950, "\xA4\xA4\xA4"), "\u4e2d?");
 }
+
+TEST(CodePageConversion, BytesTheCodePageDoesNotMapAreKeptAsPrivateUseCharacters) {
+  // 0x81 is not assigned in CP1252; a lone lead byte at the end of CP950 text is cut; a
+  // lead byte of CP932 before a byte that cannot follow it.
+  EXPECT_EQ(DecodeFromCodePage(1252, "a\x81z"), "a\uF781z");
+  EXPECT_EQ(DecodeFromCodePage(950, "\xA4\xA4\xA4"), "\u4e2d\uF7A4");
+  EXPECT_EQ(DecodeFromCodePage(932, "\x82\x20"), "\uF782 ");
+  EXPECT_EQ(EncodeToCodePage(1252, "a\uF781z\uF700"), std::string("a\x81z\0", 4));
+  EXPECT_EQ(EncodeToCodePage(950, "\uF7A4"), "\xA4");
+}
+
+// Every code page that Setup.ini offers for the message, and 0 (the default).
+constexpr int kSetupCodePages[] = {0,   437,  932,  850,  860,  863,  865,  852,   866,  857,
+                                   1252, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258, 737,
+                                   862,  864,  858,  28605, 936, 950,  775,  855,  869,  874};
+
+// Byte strings a display may hold: every byte value in order and backwards (each byte
+// after each of two neighbours, lead bytes at the end), and a fixed scramble of them.
+std::vector<std::string> HeldBytes() {
+  std::string up;
+  for (int b = 0; b <= 0xFF; ++b) up.push_back(static_cast<char>(b));
+  std::string scrambled;
+  uint32_t x = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    x = x * 1103515245u + 12345u;
+    scrambled.push_back(static_cast<char>(x >> 16));
+  }
+  return {up, std::string(up.rbegin(), up.rend()), scrambled, "\xEA\xF2", "A\xEC"};
+}
+
+class EveryCodePage : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryCodePage, BytesDecodedAndEncodedAgainStayTheSame) {
+  for (const std::string& bytes : HeldBytes()) {
+    const std::string text = DecodeFromCodePage(GetParam(), bytes);
+    const std::string back = EncodeToCodePage(GetParam(), text);
+    ASSERT_EQ(back.size(), bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i)
+      ASSERT_EQ(back[i], bytes[i]) << "byte " << i << " of " << bytes.size();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SetupIni, EveryCodePage, ::testing::ValuesIn(kSetupCodePages),
+                         [](const auto& info) { return "CP" + std::to_string(info.param); });
 
 TEST(CodePageConversion, EncodingCutsAtACharacterBoundary) {
   // Each Chinese character is two bytes in CP950: 5 bytes hold two of them, never half.

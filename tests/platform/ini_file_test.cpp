@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
@@ -97,20 +99,27 @@ TEST(IniFileParse, MalformedInputNeverThrowsAndKeepsWhatItCan) {
   EXPECT_TRUE(IniFile::Parse("").SectionNames().empty());
 }
 
-TEST(IniFileLoad, ReadsAFileAndExplainsAMissingOrOversizedOne) {
+TEST(IniFileLoad, ReadsAFileAndSaysWhyOneIsRefused) {
   test::TempFolder folder;
   const std::string good = folder.Write("a.ini", "[S]\nk=v\n");
   std::optional<IniFile> ini = IniFile::Load(good);
   ASSERT_TRUE(ini);
   EXPECT_EQ(ini->ReadString("s", "K", ""), "v");
 
-  std::string why;
-  EXPECT_FALSE(IniFile::Load(folder.File("none.ini"), &why));
-  EXPECT_NE(why.find("none.ini"), std::string::npos) << why;
+  WholeFile failure;
+  EXPECT_FALSE(IniFile::Load(folder.File("none.ini"), &failure));
+  EXPECT_EQ(failure.error, WholeFileError::kMissing);
 
   const std::string big = folder.Write("big.ini", std::string(IniFile::kMaxFileBytes + 1, 'x'));
-  EXPECT_FALSE(IniFile::Load(big, &why));
-  EXPECT_NE(why.find("big.ini"), std::string::npos) << why;
+  EXPECT_FALSE(IniFile::Load(big, &failure));
+  EXPECT_EQ(failure.error, WholeFileError::kTooLarge);
+  EXPECT_NE(failure.why.find("big.ini"), std::string::npos) << failure.why;
+
+  // A named pipe in place of the file would hold the window's start for good.
+  const std::string pipe = folder.File("pipe.ini");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(IniFile::Load(pipe, &failure));
+  EXPECT_EQ(failure.error, WholeFileError::kNotRegular);
 }
 
 }  // namespace

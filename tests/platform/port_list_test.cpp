@@ -3,6 +3,8 @@
 #include "platform/port_list.h"
 
 #include <gtest/gtest.h>
+
+#include "pty_pair.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -78,6 +80,20 @@ TEST_F(FakeSysfs, MissingSysfsRootLeavesOnlyTheExtraNames) {
   EXPECT_EQ(ListSerialPorts((root_ / "absent").string(), "pts/7"),
             (std::vector<std::string>{"pts/7"}));
   EXPECT_TRUE(ListSerialPorts((root_ / "absent").string(), "").empty());
+}
+
+// Names that cannot be used are named with the reason, without opening anything; a serial
+// line (here a pty) has no problem.
+TEST(ExtraPortProblems, NameEachNameThatCannotBeUsed) {
+  testing::PtyPair pty;
+  const std::vector<std::string> problems =
+      ExtraPortProblems(pty.name() + ",zero,pts/999999,../etc/passwd");
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_EQ(problems[0], "VFDCONFIG_PORTS: 'zero' cannot be used: /dev/zero is not a serial device");
+  EXPECT_EQ(problems[1], "VFDCONFIG_PORTS: 'pts/999999' cannot be used: there is no /dev/pts/999999");
+  EXPECT_EQ(problems[2], "VFDCONFIG_PORTS: '../etc/passwd' cannot be used: not a device name "
+                         "below /dev; left out of the port list");
+  EXPECT_TRUE(ExtraPortProblems("").empty());
 }
 
 // The machine's list: with VFDCONFIG_PORTS_ONLY=1 only the environment's names, so a

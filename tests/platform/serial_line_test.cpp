@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <limits.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <thread>
 
+#include "platform/lock_holders.h"
 #include "pty_pair.h"
 
 namespace vfd {
@@ -182,20 +187,40 @@ TEST_F(SerialLineTest, SecondOpenIsRefusedAsBusyAndReopenWorksAfterClose) {
   EXPECT_NE(line_, nullptr) << why_.message;
 }
 
-// Every text the pty can carry is accepted; the peer sees the baud rate.
-TEST_F(SerialLineTest, BaudRateReachesThePeerAndFramingStaysAsThePtyKeepsIt) {
+// What a pty carries reaches the peer, read back with tcgetattr: the baud rate, the odd-parity
+// flag and the stop bits, for each of the probe's 24 texts (in the probe's order: on a pty a
+// change of the data bits alone, 4800,N,8 to 4800,N,7, must not fail) and a few more. The
+// data bits and the parity bit stay as the pty keeps them.
+TEST_F(SerialLineTest, WhatAPtyCarriesReachesThePeerForEveryProbeText) {
   struct Case {
     const char* text;
     speed_t speed;
+    bool oddParity;
+    bool twoStopBits;
   };
-  const Case cases[] = {{"115200,n,8,1", B115200}, {"4800,N,8,1", B4800},
-                        {"4800,N,7,1", B4800},     {"9600,e,7,1", B9600},
-                        {"38400,O,7,2", B38400},   {"19200, n, 8, 1", B19200}};
+  const Case cases[] = {
+      {"4800,N,8,1", B4800, false, false}, {"4800,N,7,1", B4800, false, false},
+      {"4800,E,8,1", B4800, false, false}, {"4800,E,7,1", B4800, false, false},
+      {"4800,O,8,1", B4800, true, false}, {"4800,O,7,1", B4800, true, false},
+      {"9600,N,8,1", B9600, false, false}, {"9600,N,7,1", B9600, false, false},
+      {"9600,E,8,1", B9600, false, false}, {"9600,E,7,1", B9600, false, false},
+      {"9600,O,8,1", B9600, true, false}, {"9600,O,7,1", B9600, true, false},
+      {"19200,N,8,1", B19200, false, false}, {"19200,N,7,1", B19200, false, false},
+      {"19200,E,8,1", B19200, false, false}, {"19200,E,7,1", B19200, false, false},
+      {"19200,O,8,1", B19200, true, false}, {"19200,O,7,1", B19200, true, false},
+      {"38400,N,8,1", B38400, false, false}, {"38400,N,7,1", B38400, false, false},
+      {"38400,E,8,1", B38400, false, false}, {"38400,E,7,1", B38400, false, false},
+      {"38400,O,8,1", B38400, true, false}, {"38400,O,7,1", B38400, true, false},
+      {"115200,n,8,1", B115200, false, false}, {"19200, o, 8, 1", B19200, true, false},
+      {"38400,O,7,2", B38400, true, true}, {"9600,n,8,2", B9600, false, true},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_TRUE(line_->ApplySettings(c.text));
     const termios t = pty_.PeerTermios();
     EXPECT_EQ(cfgetospeed(&t), c.speed);
+    EXPECT_EQ((t.c_cflag & PARODD) != 0, c.oddParity);
+    EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStopBits);
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(t.c_cflag & PARENB, 0u);
   }
@@ -260,6 +285,91 @@ TEST(SerialLineOpen, FailuresNameThePortAndTheReason) {
   }
 }
 
+// True when opening the port named `name` was seen by an inotify watch on its node; `opened`
+// tells whether SerialLine::Open succeeded.
+bool OpenSeenByAWatch(const std::string& name, bool& opened, OpenFailure& why) {
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  EXPECT_GE(inotify_add_watch(watch, ("/dev/" + name).c_str(), IN_OPEN), 0);
+  opened = SerialLine::Open(name, &why) != nullptr;
+  char event[sizeof(inotify_event) + NAME_MAX + 1];
+  const bool seen = read(watch, event, sizeof event) > 0;
+  close(watch);
+  return seen;
+}
+
+// Opening acts on some devices; a node that is no serial line must be refused by its type and
+// numbers before it is opened. Each case makes a private node of that kind below /dev/shm,
+// where nobody else opens it, and an inotify watch on it reports any open.
+TEST(SerialLineOpen, NodesThatAreNoSerialLineAreNeverOpened) {
+  struct NodeCase {
+    const char* label;
+    mode_t type;  // S_IFCHR or S_IFIFO
+    dev_t device;
+  };
+  const NodeCase cases[] = {
+      {"zero", S_IFCHR, makedev(1, 5)}, {"kmsg", S_IFCHR, makedev(1, 11)},
+      {"tty", S_IFCHR, makedev(5, 0)},  {"ptmx", S_IFCHR, makedev(5, 2)},
+      {"tty1", S_IFCHR, makedev(4, 1)}, {"pipe", S_IFIFO, 0},
+  };
+  char folder[] = "/dev/shm/vfdnodes.XXXXXX";
+  if (mkdtemp(folder) == nullptr) GTEST_SKIP() << "no /dev/shm to make nodes in";
+  for (const NodeCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string path = std::string(folder) + "/" + c.label;
+    if (mknod(path.c_str(), c.type | 0600, c.device) != 0) {
+      rmdir(folder);
+      GTEST_SKIP() << "cannot make device nodes here: " << std::strerror(errno);
+    }
+    bool opened = true;
+    OpenFailure why;
+    EXPECT_FALSE(OpenSeenByAWatch(path.substr(std::strlen("/dev/")), opened, why));
+    unlink(path.c_str());
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(why.error, OpenError::kNotSerial);
+    EXPECT_NE(why.message.find(path + " is not a serial device"), std::string::npos)
+        << why.message;
+  }
+  rmdir(folder);
+}
+
+// The watch does see the open of a serial line (a pty slave).
+TEST(SerialLineOpen, ASerialLineIsOpenedAndTheWatchSeesIt) {
+  PtyPair pty;
+  bool opened = false;
+  OpenFailure why;
+  EXPECT_TRUE(OpenSeenByAWatch(pty.name(), opened, why));
+  EXPECT_TRUE(opened) << why.message;
+}
+
+// Opens the port in a child process, after prepare() ran there; the child's report is
+// "<error> <message>", and ok tells that it ran to the end and the open failed.
+struct ChildOpen {
+  bool ok = false;
+  std::string report;
+};
+ChildOpen OpenInChild(const std::string& name, bool (*prepare)()) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  const pid_t child = fork();
+  if (child < 0) return {};
+  if (child == 0) {
+    if (!prepare()) _exit(2);
+    OpenFailure why;
+    const bool opened = SerialLine::Open(name, &why) != nullptr;
+    const std::string report = std::to_string(static_cast<int>(why.error)) + " " + why.message;
+    if (write(pipeFds[1], report.data(), report.size()) < 0) _exit(3);
+    _exit(opened ? 1 : 0);
+  }
+  close(pipeFds[1]);
+  ChildOpen result;
+  char chunk[256];
+  for (ssize_t n; (n = read(pipeFds[0], chunk, sizeof chunk)) > 0;) result.report.append(chunk, n);
+  close(pipeFds[0]);
+  int status = 0;
+  result.ok = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return result;
+}
+
 // Run in a child that is not the superuser (root opens anything), with the pty's owner bits
 // cleared, so that only the group could open it.
 TEST(SerialLineOpen, PermissionDeniedNamesTheOwningGroup) {
@@ -272,35 +382,34 @@ TEST(SerialLineOpen, PermissionDeniedNamesTheOwningGroup) {
   const std::string expected = (groupName.empty() || groupName == "root")
                                    ? "Ask the administrator"
                                    : "group '" + groupName + "'";
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const ChildOpen child = OpenInChild(pty.name(), [] {
     constexpr uid_t kNobody = 65534;
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 ||
-                           setuid(kNobody) != 0))
-      _exit(2);
-    OpenFailure why;
-    const bool opened = SerialLine::Open(pty.name(), &why) != nullptr;
-    const std::string report = std::to_string(static_cast<int>(why.error)) + " " + why.message;
-    if (write(pipeFds[1], report.data(), report.size()) < 0) _exit(3);
-    _exit(opened ? 1 : 0);
-  }
-  close(pipeFds[1]);
-  std::string report;
-  char chunk[256];
-  for (ssize_t n; (n = read(pipeFds[0], chunk, sizeof chunk)) > 0;) report.append(chunk, n);
-  close(pipeFds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << report;
+    return geteuid() != 0 ||
+           (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+  });
+  ASSERT_TRUE(child.ok) << child.report;
+  const std::string& report = child.report;
   EXPECT_EQ(report.substr(0, 2),
             std::to_string(static_cast<int>(OpenError::kPermissionDenied)) + " ");
   EXPECT_NE(report.find("No permission"), std::string::npos) << report;
   EXPECT_NE(report.find(pty.name()), std::string::npos) << report;
   EXPECT_NE(report.find(expected), std::string::npos) << report;
+}
+
+// A second program that opens a port this one holds learns who holds it (the kernel's list of
+// locks names this process); the process itself never names itself.
+TEST(SerialLineOpen, ABusyPortNamesTheProgramThatHoldsIt) {
+  PtyPair pty;
+  const std::unique_ptr<SerialLine> held = SerialLine::Open(pty.name());
+  ASSERT_NE(held, nullptr);
+  EXPECT_TRUE(ProgramsLocking("/dev/" + pty.name()).empty());
+  const ChildOpen child = OpenInChild(pty.name(), [] { return true; });
+  ASSERT_TRUE(child.ok) << child.report;
+  EXPECT_EQ(child.report.substr(0, 2), std::to_string(static_cast<int>(OpenError::kBusy)) + " ");
+  EXPECT_NE(child.report.find("is in use by another program (platform_serial, process " +
+                              std::to_string(getpid()) + ")"),
+            std::string::npos)
+      << child.report;
 }
 
 }  // namespace

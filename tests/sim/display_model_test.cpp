@@ -46,7 +46,7 @@ Bytes MessageFrame(const std::string& text20) {
 DisplayState SampleState() {
   DisplayState s;
   s.variant = 2;
-  s.firmwareText = "VFD220 V2.15";
+  s.firmwareText = "VFDSIM V2.15";
   s.settings.baudCode = kBaud19200;
   s.settings.parityCode = kParityEven;
   s.settings.dataBitsCode = kDataBits8;
@@ -69,7 +69,7 @@ struct QueryCase {
 
 TEST(DisplayModelTest, AnswersEveryQuery) {
   const QueryCase cases[] = {
-      {"identity", kIdentityQuery, Text("PN:VFD220 V2.15")},
+      {"identity", kIdentityQuery, Text("PN:VFDSIM V2.15")},
       {"variant", kVariantQuery, {2}},
       {"settings", kSettingsQuery, {'8', '2', '1', 5, 7, '4', 1}},
       {"message", kMessageQuery, Text("HELLO THERE 12345678")},
@@ -202,7 +202,7 @@ TEST(DisplayModelTest, FramesSplitAnywhereAreReassembled) {
     Bytes answer = model.Feed(stream.data(), cut).answer;
     const Bytes rest = model.Feed(stream.data() + cut, stream.size() - cut).answer;
     answer.insert(answer.end(), rest.begin(), rest.end());
-    EXPECT_EQ(answer, Cat({Text("PN:VFD220 V2.15"), Text("ABCDEFGHIJKLMNOPQRST")})) << "cut at " << cut;
+    EXPECT_EQ(answer, Cat({Text("PN:VFDSIM V2.15"), Text("ABCDEFGHIJKLMNOPQRST")})) << "cut at " << cut;
   }
 }
 
@@ -237,7 +237,7 @@ TEST(DisplayModelTest, TruncatedFrameResynchronisesAfterTheGap) {
   const FeedResult first = model.Feed(Cat({{0x02, 0x05, 0x31, 'A', 'B'}, kIdentityQuery}));
   EXPECT_TRUE(first.answer.empty());
   EXPECT_TRUE(model.HasPartialFrame());
-  EXPECT_EQ(model.FrameGapElapsed().answer, Text("PN:VFD220 V2.15"));
+  EXPECT_EQ(model.FrameGapElapsed().answer, Text("PN:VFDSIM V2.15"));
   EXPECT_FALSE(model.HasPartialFrame());
   EXPECT_EQ(model.State().settings.message, SampleState().settings.message);
 }
@@ -252,7 +252,7 @@ TEST(DisplayModelTest, Faults) {
   const Case cases[] = {
       {"silent identity", {.silent = true}, kIdentityQuery, {}},
       {"silent variant", {.silent = true}, kVariantQuery, {}},
-      {"no PN", {.noPnPrefix = true}, kIdentityQuery, Text("VFD220 V2.15")},
+      {"no PN", {.noPnPrefix = true}, kIdentityQuery, Text("VFDSIM V2.15")},
       {"short defaults", {.shortDefaults = true}, kDefaultsQuery, {5, 3, 7}},
       {"short message", {.shortMessage = true}, kMessageQuery, Text("HELLO THERE ")},
   };
@@ -271,6 +271,12 @@ TEST(DisplayModelTest, Faults) {
   EXPECT_EQ(stubborn.State().settings.commandType, '4');
   EXPECT_TRUE(typed.effects.empty());
   EXPECT_EQ(typed.answer, (Bytes{'8', '2', '1', 5, 7, '4', 1}));
+  // A display unplugged as it moves to new line settings answers before, never after.
+  DisplayModel vanishing(SampleState(), {.vanishAfterLineChange = true});
+  EXPECT_EQ(vanishing.Feed(kIdentityQuery).answer, Text("PN:VFDSIM V2.15"));
+  vanishing.Feed(LineFrame('8', '0', '0'));
+  EXPECT_EQ(vanishing.ListeningBaud(), 4800u);
+  EXPECT_TRUE(vanishing.Feed(kIdentityQuery).answer.empty());
 }
 
 TEST(DisplayModelTest, SevenDataBitsCompareAndSendSevenBits) {

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace vfd::sim {
@@ -40,7 +42,7 @@ class DisplayStateFileTest : public ::testing::Test {
 DisplayState Unusual() {
   DisplayState s;
   s.variant = 1;
-  s.firmwareText = "VFD220 V9.99";
+  s.firmwareText = "VFDSIM V9.99";
   s.bootIdentityText = "BOOT 7";
   s.bootMode = true;
   s.settings.baudCode = kBaud38400;
@@ -72,7 +74,8 @@ TEST_F(DisplayStateFileTest, SaveThenLoadGivesTheSameState) {
   DisplayState loaded;
   ASSERT_TRUE(LoadStateFile(path_, loaded, error)) << error;
   EXPECT_EQ(loaded, saved);
-  EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+  // Nothing but the state file is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(DisplayStateFileTest, AbsentKeysKeepTheirValueAndUnknownKeysAreIgnored) {
@@ -154,20 +157,40 @@ TEST_F(DisplayStateFileTest, LogoPagesWithAWrongDigitAreRefused) {
   EXPECT_EQ(state, Unusual());
 }
 
-TEST_F(DisplayStateFileTest, MissingFileIsReportedByName) {
+TEST_F(DisplayStateFileTest, MissingOrNonRegularFilesAreRefusedByName) {
   DisplayState state;
   std::string error;
   EXPECT_FALSE(LoadStateFile(path_, state, error));
   EXPECT_NE(error.find(path_), std::string::npos) << error;
+  // A named pipe would hold the simulator's start for good, waiting for a writer.
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  EXPECT_FALSE(LoadStateFile(path_, state, error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_EQ(state, DisplayState());
 }
 
-TEST_F(DisplayStateFileTest, FailedSaveKeepsTheOldFile) {
-  WriteFile("old contents");
-  fs::create_directory(path_ + ".tmp");  // the temporary name cannot be written
+// A link planted at the name a careless save would use for its temporary file must not be
+// followed: the file it points at stays as it was, and the state lands in a file of its own.
+TEST_F(DisplayStateFileTest, SaveFollowsNoLinkPlantedBesideTheFile) {
+  const std::string victim = (dir_ / "victim").string();
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, path_ + ".tmp");
   std::string error;
-  EXPECT_FALSE(SaveStateFile(path_, Unusual(), error));
-  EXPECT_NE(error.find(path_), std::string::npos) << error;
-  EXPECT_EQ(ReadFile(), "old contents");
+  ASSERT_TRUE(SaveStateFile(path_, Unusual(), error)) << error;
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  EXPECT_FALSE(fs::is_symlink(path_));
+  DisplayState loaded;
+  ASSERT_TRUE(LoadStateFile(path_, loaded, error)) << error;
+  EXPECT_EQ(loaded, Unusual());
+}
+
+TEST_F(DisplayStateFileTest, FailedSaveSaysWhichFile) {
+  const std::string nowhere = (dir_ / "missing-folder" / "display.json").string();
+  std::string error;
+  EXPECT_FALSE(SaveStateFile(nowhere, Unusual(), error));
+  EXPECT_NE(error.find(nowhere), std::string::npos) << error;
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -58,6 +58,14 @@ class HostPort {
     ASSERT_EQ(::tcsetattr(fd_, TCSANOW, &tio), 0);
   }
 
+  // The odd-parity flag is all of the parity that a pty carries.
+  void SetOddParity(bool odd) {
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(fd_, &tio), 0);
+    tio.c_cflag = odd ? (tio.c_cflag | PARODD) : (tio.c_cflag & ~PARODD);
+    ASSERT_EQ(::tcsetattr(fd_, TCSANOW, &tio), 0);
+  }
+
   void Write(const Bytes& bytes) {
     ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
@@ -86,12 +94,12 @@ class HostPort {
 
 DisplayState StateAt(char baudCode) {
   DisplayState s;
-  s.firmwareText = "VFD220 V3.01";
+  s.firmwareText = "VFDSIM V3.01";
   s.settings.baudCode = baudCode;
   return s;
 }
 
-const Bytes kIdentityAnswer = Text("PN:VFD220 V3.01");
+const Bytes kIdentityAnswer = Text("PN:VFDSIM V3.01");
 
 class PtyDisplayTest : public ::testing::Test {
  protected:
@@ -125,6 +133,36 @@ TEST_F(PtyDisplayTest, SilentAtAnotherBaudAndRecoversAtItsOwn) {
   host.SetBaud(19200);
   host.Write(kIdentityQuery);
   EXPECT_EQ(host.Read(kIdentityAnswer.size(), kAnswerWaitMs), kIdentityAnswer);
+}
+
+// A display at odd parity hears only a host that set the odd-parity flag; one at no or even
+// parity only a host that did not (a pty carries no more of the parity than the flag).
+TEST_F(PtyDisplayTest, AnswersOnlyAHostWhoseOddParityMatchesItsOwn) {
+  struct Case {
+    char parityCode;
+    bool hostOdd;
+    bool answers;
+  };
+  const Case cases[] = {{kParityNone, false, true}, {kParityNone, true, false},
+                        {kParityEven, false, true}, {kParityEven, true, false},
+                        {kParityOdd, true, true},   {kParityOdd, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("display parity ") + c.parityCode + ", host odd " +
+                 (c.hostOdd ? "yes" : "no"));
+    DisplayState state = StateAt(kBaud9600);
+    state.settings.parityCode = c.parityCode;
+    StartDisplay(state);
+    HostPort host(display_->DevicePath(), 9600);
+    ASSERT_TRUE(host.IsOpen());
+    host.SetOddParity(c.hostOdd);
+    host.Write(kIdentityQuery);
+    if (c.answers) {
+      EXPECT_EQ(host.Read(kIdentityAnswer.size(), kAnswerWaitMs), kIdentityAnswer);
+    } else {
+      ASSERT_TRUE(display_->WaitForDroppedBytes(kIdentityQuery.size(), 2000ms));
+      EXPECT_TRUE(host.Read(1, kSilenceWaitMs).empty());
+    }
+  }
 }
 
 TEST_F(PtyDisplayTest, SurvivesTheHostClosingAndReopening) {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -194,6 +197,39 @@ TEST(VfdsimProgramTest, RunsOnAPtyAndSavesItsStateAtTheEnd) {
   EXPECT_EQ(saved.firmwareText, "RUN 1");
   EXPECT_EQ(saved.settings.charSet, 9);
   std::filesystem::remove(statePath);
+}
+
+class VfdsimStateFileTest : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove(path_); }
+  const std::string path_ = (std::filesystem::temp_directory_path() /
+                             ("vfdsim_state_" + std::to_string(::getpid()) + ".json"))
+                                .string();
+};
+
+// A named pipe would hold the start for good, waiting for a writer: refused at once.
+TEST_F(VfdsimStateFileTest, AStateThatIsNoRegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  VfdsimRun run({"--state", path_});
+  EXPECT_EQ(run.FirstLine(), "");
+  EXPECT_EQ(run.End(), 1);
+}
+
+// Under a file-size limit the save fails with its reason and exit status 1; the program is
+// not ended by the limit's signal, and the old file stays.
+TEST_F(VfdsimStateFileTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  const std::string old = R"({"variant": 1})";
+  std::ofstream(path_) << old;
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const rlimit small{old.size() + 1, previous.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  VfdsimRun run({"--state", path_});  // started with the limit
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
+  EXPECT_EQ(run.FirstLine().rfind("pts/", 0), 0u);
+  EXPECT_EQ(run.End(), 1);
+  std::ifstream in(path_);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ class DisplayWindowTest : public ::testing::Test {
 };
 
 TEST_F(DisplayWindowTest, TillTextAppearsAtOnce) {
-  ASSERT_TRUE(PaintedBecomes("                    |VFD220 V1.00        "));  // power-up
+  ASSERT_TRUE(PaintedBecomes("                    |VFDSIM V1.00        "));  // power-up
   Write("TOTAL   12.50\r\nTHANK YOU");
   EXPECT_TRUE(PaintedBecomes("TOTAL   12.50       |THANK YOU           ")) << PaintedLines();
   Write("\x0C" "NEXT");
@@ -69,10 +69,10 @@ TEST_F(DisplayWindowTest, TillTextAppearsAtOnce) {
 }
 
 TEST_F(DisplayWindowTest, SettingsWriteOfTheMessageShowsAtOnce) {
-  ASSERT_TRUE(PaintedBecomes("                    |VFD220 V1.00        "));
+  ASSERT_TRUE(PaintedBecomes("                    |VFDSIM V1.00        "));
   // The message frame: 02 05 31, twenty bytes, 03.
   Write(std::string("\x02\x05\x31", 3) + "WELCOME TO THE SHOP " + "\x03");
-  EXPECT_TRUE(PaintedBecomes("WELCOME TO THE SHOP |VFD220 V1.00        ")) << PaintedLines();
+  EXPECT_TRUE(PaintedBecomes("WELCOME TO THE SHOP |VFDSIM V1.00        ")) << PaintedLines();
   // Set default: the factory message (blank) with the power-up screen again.
   Write(std::string("\x02\xF4\x02\x00\x00", 5));
   ASSERT_TRUE(display->WaitForEffect(sim::Effect::kFactoryReset, std::chrono::seconds(2)));

@@ -88,6 +88,30 @@ TEST_F(ConfigPageTest, MessageFieldIsCutToTwentyCharactersOnKeyUpKeepingTheCaret
   EXPECT_EQ(edit->cursorPosition(), 5);
 }
 
+// Keys that select (Ctrl+A, Shift+Home, Shift+Left) keep their selection once released.
+TEST_F(ConfigPageTest, MessageFieldKeepsAKeyboardSelection) {
+  StartWindow();
+  QLineEdit* edit = Child<QLineEdit>("Edit1");
+  edit->setFocus();
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* selected;
+  };
+  const Case cases[] = {{Qt::Key_A, Qt::ControlModifier, "WELCOME"},
+                        {Qt::Key_Home, Qt::ShiftModifier, "WELC"},
+                        {Qt::Key_Left, Qt::ShiftModifier, "C"}};
+  for (const Case& c : cases) {
+    edit->setText(QStringLiteral("WELCOME"));
+    edit->setCursorPosition(4);
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+    QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers);
+    QCoreApplication::sendEvent(edit, &press);
+    QCoreApplication::sendEvent(edit, &release);
+    EXPECT_EQ(edit->selectedText(), QString::fromLatin1(c.selected)) << c.key;
+  }
+}
+
 struct VariantCase {
   const char* firmwareText;
   bool fontTab;
@@ -129,7 +153,7 @@ TEST_P(VariantRulesTest, FirmwareTextTrimsTabsAndLists) {
 INSTANTIATE_TEST_SUITE_P(
     Variants, VariantRulesTest,
     ::testing::Values(
-        VariantCase{"VFD220 V1.00", true, false, true, {}, {"CP-950", "VISCII", "USER"}, {}},
+        VariantCase{"VFDSIM V1.00", true, false, true, {}, {"CP-950", "VISCII", "USER"}, {}},
         VariantCase{"7QXRT10 V2", false, false, false, {"USER"}, {}, {"USER", "Arabic"}},
         VariantCase{"7QXKRT0(007)",
                     false,
@@ -155,11 +179,11 @@ TEST_F(ConfigPageTest, RemovalsStayWhenAnotherDisplayConnects) {
   state.firmwareText = "7QXRT10 V2";
   StartWindow(state);
   ConnectToDisplay();
-  display->Modify([](sim::DisplayState& s) { s.firmwareText = "VFD220 V1.00"; });
+  display->Modify([](sim::DisplayState& s) { s.firmwareText = "VFDSIM V1.00"; });
 
   ConnectToDisplay();
 
-  EXPECT_STREQ(form->dispatcher().deviceConfig.firmwareText, "PN:VFD220 V1.00");
+  EXPECT_STREQ(form->dispatcher().deviceConfig.firmwareText, "PN:VFDSIM V1.00");
   EXPECT_FALSE(AnyItemContains("ComboBox4", QStringLiteral("Arabic")));
   EXPECT_FALSE(TabShown(form->UserFontTab()));
   EXPECT_TRUE(Child<QComboBox>("ComboBox5")->isHidden());

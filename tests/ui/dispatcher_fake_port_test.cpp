@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "scripted_dialogs.h"
 #include "tests/device/fake_link_port.h"
@@ -43,6 +45,37 @@ class DispatcherFakePortTest : public ::testing::Test {
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TForm4> progress;
 };
+
+// Counts the paints of a widget.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The progress window is on the screen and painted before the probe's first frame blocks the
+// window's thread: the person never looks at a frozen, empty rectangle.
+TEST_F(DispatcherFakePortTest, TheProgressWindowIsPaintedBeforeTheProbeBegins) {
+  const PaintCounter counter(*progress);
+  bool visibleAtProbe = false;
+  int paintsAtProbe = -1;
+  port.script = [&](const std::string&, const std::vector<uint8_t>&) {
+    if (paintsAtProbe < 0) {
+      visibleAtProbe = progress->isVisible();
+      paintsAtProbe = counter.paints;
+    }
+    return std::optional<std::vector<uint8_t>>();
+  };
+  PressConnect();
+  EXPECT_TRUE(visibleAtProbe);
+  EXPECT_GT(paintsAtProbe, 0);
+}
 
 TEST_F(DispatcherFakePortTest, ConnectToABusyPortShowsWhyOnTheProgressWindow) {
   port.unopenable = {kPort};

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <functional>
+
 #include "window_fixture.h"
 
 namespace vfd::test {
@@ -17,16 +19,29 @@ using namespace std::chrono_literals;
 
 class DispatcherLinkTest : public WindowFixture {};
 
+// No item, and an item that is current but deselected (Ctrl+click): no port is selected.
 TEST_F(DispatcherLinkTest, ConnectWithoutSelectedPortAsksForOneAndStillSetsTheScanEvent) {
   StartWindow();
-  Child<QListWidget>("ListBox1")->setCurrentItem(nullptr);
+  QListWidget* ports = Child<QListWidget>("ListBox1");
+  const std::function<void()> unselect[] = {
+      [&] { ports->setCurrentItem(nullptr); },
+      [&] {
+        SelectDisplayPort();
+        ports->currentItem()->setSelected(false);
+        ASSERT_NE(ports->currentItem(), nullptr);
+      },
+  };
+  for (const auto& leaveNoneSelected : unselect) {
+    dialogs.Clear();
+    leaveNoneSelected();
 
-  Press(kFuncConnect);
+    Press(kFuncConnect);
 
-  ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please select serial port first! (0)");
-  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
-  EXPECT_FALSE(form->Linked());
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please select serial port first! (0)");
+    EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
+    EXPECT_FALSE(form->Linked());
+  }
 }
 
 TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink) {
@@ -51,9 +66,9 @@ TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink
 
   EXPECT_FALSE(Child<QLabel>("Image28")->isHidden());
   EXPECT_EQ(Child<QLabel>("Label35")->text().toStdString(), "Connect: " + display->PortName());
-  EXPECT_EQ(Child<QLabel>("Label36")->text(), QStringLiteral("PN:VFD220 V1.00"));
+  EXPECT_EQ(Child<QLabel>("Label36")->text(), QStringLiteral("PN:VFDSIM V1.00"));
   EXPECT_FALSE(Child<QListWidget>("ListBox1")->isEnabled());
-  EXPECT_STREQ(form->dispatcher().deviceConfig.firmwareText, "PN:VFD220 V1.00");
+  EXPECT_STREQ(form->dispatcher().deviceConfig.firmwareText, "PN:VFDSIM V1.00");
 
   EXPECT_EQ(Child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("9600"));
   EXPECT_EQ(Child<QComboBox>("ComboBox2")->currentText(), QStringLiteral("None"));
@@ -64,11 +79,11 @@ TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink
   EXPECT_EQ(Child<QComboBox>("ComboBox6")->currentText(), QStringLiteral("1=ESC/POS"));
   EXPECT_TRUE(Child<QCheckBox>("CheckBox1")->isChecked());
   EXPECT_EQ(Child<QLineEdit>("Edit1")->text().trimmed(), QStringLiteral("HELLO"));
-  EXPECT_EQ(Child<QLabel>("Label33")->text(), QStringLiteral("VFD220 V1.00"));
+  EXPECT_EQ(Child<QLabel>("Label33")->text(), QStringLiteral("VFDSIM V1.00"));
   EXPECT_EQ(form->dispatcher().messageCodePage, 1252);
 
   const QString report = Child<QPlainTextEdit>("Memo2")->toPlainText();
-  EXPECT_TRUE(report.startsWith(QStringLiteral("Firmware Version :PN:VFD220 V1.00\n")))
+  EXPECT_TRUE(report.startsWith(QStringLiteral("Firmware Version :PN:VFDSIM V1.00\n")))
       << report.toStdString();
   EXPECT_TRUE(report.contains(QString::fromStdString("\t Serial Port:" + display->PortName())));
   EXPECT_TRUE(report.contains(QStringLiteral("\t Character (0x20~0x7F):2=GERMANY")));

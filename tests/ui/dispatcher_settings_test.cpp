@@ -4,9 +4,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <sys/resource.h>
+
+#include <climits>
 #include <cstring>
 
 #include "device/settings_file.h"
+#include "platform/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 #include "window_fixture.h"
 
@@ -125,6 +129,48 @@ TEST_F(DispatcherSettingsTest, MalformedFileIsRefusedWithItsReasonAndChangesNoth
   EXPECT_TRUE(lines[1].contains(QStringLiteral("bad.cfg"))) << lines[1].toStdString();
   EXPECT_EQ(dialogs.boxes[0].title, QStringLiteral("Error"));
   EXPECT_EQ(std::memcmp(&before, &form->dispatcher().deviceConfig, sizeof before), 0);
+}
+
+// A failed export says why on the box's second line, as a failed import does; the file that
+// was there stays.
+TEST_F(DispatcherSettingsTest, AFailedExportShowsItsReason) {
+  struct Case {
+    const char* label;
+    std::string name;
+    uint8_t charSet;
+    rlim_t fileSizeLimit;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"value outside 0..99", "shop.cfg", 120, RLIM_INFINITY, "the character set value 120"},
+      {"no room for the temporary name", std::string(NAME_MAX - 4, 'n') + ".cfg", 0,
+       RLIM_INFINITY, "File name too long"},
+      {"file-size limit", "limited.cfg", 0, 8, "File too large"},
+  };
+  StartWindow();
+  IgnoreFileSizeLimitSignal();  // as the program does at its start
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string file = folder.Write(c.name, "previous export");
+    dialogs.Clear();
+    dialogs.files = {QString::fromStdString(file)};
+    form->dispatcher().deviceConfig.charSet = c.charSet;
+    Child<QComboBox>("ComboBox4")->setCurrentIndex(-1);  // the page keeps the record's value
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const rlimit limit{c.fileSizeLimit, previous.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    form->dispatcher().FuncControl(kFuncExportSettings);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
+
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].title, QStringLiteral("Error"));
+    const QStringList lines = dialogs.boxes[0].text.split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << dialogs.boxes[0].text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("File can't write, Please check the file is exist!"));
+    EXPECT_TRUE(lines[1].contains(QString::fromLatin1(c.reason))) << lines[1].toStdString();
+    EXPECT_EQ(folder.Read(c.name), "previous export");
+  }
 }
 
 TEST_F(DispatcherSettingsTest, DemoRunsOnlyInCommandSetsThatHaveOne) {

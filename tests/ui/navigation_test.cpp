@@ -1,5 +1,6 @@
 // Menu, pages, tabs, keys, the link indicator's blink, the version label and the LCM
 // hand-over of the Firmware Update tab.
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -84,6 +85,39 @@ TEST_F(NavigationTest, MenuClicksShowPagesAndMoveTheHighlight) {
     EXPECT_EQ(Child<QGroupBox>(c.page)->pos(), QPoint(103, 73));
     previous = c.entry;
   }
+}
+
+// The menu and the picture buttons are reached with Tab, show a frame while they have the
+// focus, and are pressed with Enter or Space.
+TEST_F(NavigationTest, MenuAndButtonsWorkFromTheKeyboard) {
+  StartWindow();
+  form->activateWindow();
+  for (int i = 0; i < 100 && !form->isActiveWindow(); ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(form->isActiveWindow());
+  QLabel* check = form->MenuPair(kMenuCheck).caption;
+  const QImage unfocused = check->grab().toImage();
+  check->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), check);
+  EXPECT_NE(check->grab().toImage(), unfocused) << "no focus frame";
+
+  const auto key = [](Qt::Key k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+  };
+  key(Qt::Key_Return);
+  EXPECT_EQ(ShownPage(), QStringLiteral("CheckGroup"));
+  key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form->MenuPair(kMenuChange).caption);
+  key(Qt::Key_Space);
+  EXPECT_EQ(ShownPage(), QStringLiteral("ChangeGroup"));
+
+  form->MenuControl(kMenuScan);
+  form->ButtonPair(kFuncConnect).caption->setFocus(Qt::TabFocusReason);
+  Child<QListWidget>("ListBox1")->setCurrentItem(nullptr);
+  key(Qt::Key_Enter);
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes.front().text, QStringLiteral("Please select serial port first!"));
 }
 
 TEST_F(NavigationTest, ChangeSettingsAlwaysOpensOnConfiguration) {

@@ -1,4 +1,6 @@
 // The Config.ini and Setup.ini that ship with the program.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
@@ -6,6 +8,7 @@
 #include "platform/ini_file.h"
 #include "ui/model/choice_lists.h"
 #include "ui/model/init_lists.h"
+#include "ui/model/message_text.h"
 #include "ui/model/variant_rules.h"
 
 #ifndef VFD_RES_SOURCE_DIR
@@ -62,6 +65,33 @@ TEST(ShippedSetupIni, LoadsWithoutSkippingAndEveryCodePageConverts) {
                                      lists.codePages.begin() + lists.charCodeCount);
   for (const char* word : {"CP-950", "CP-936", "1258", "VISCII", "Arabic", "USER-DEFINE"})
     EXPECT_FALSE(ItemsToRemove(codePages, word).empty()) << word;
+}
+
+// A message read from the display and written back unchanged keeps every byte, whatever
+// code page of the shipped list converts it: bytes the code page leaves unassigned, lead
+// bytes without their trail byte, control bytes.
+TEST(ShippedSetupIni, EveryCodePageWritesBackTheMessageItRead) {
+  ChoiceLists lists;
+  GetInitConfig(VFD_RES_SOURCE_DIR, lists);
+  constexpr size_t kDisplayMessageBytes = 20;
+  const std::string messages[] = {
+      "\x81\x8D\x8F\x90\x9D Price \xA4\xA4\x80\xFF   \x82",  // ends on a lead byte
+      "\x01\x1B\x7F\xA0\xAA\xD2\xDB\xFC\xFE\xEA\xF2\xEC\xC3\x41\xEC\xF0\xA4\x40\xF9\xFE",
+  };
+  for (size_t number = 0; number < lists.codePageNumbers.size(); ++number) {
+    const int platform = PlatformCodePage(lists, static_cast<uint8_t>(number));
+    for (const std::string& message : messages) {
+      DeviceConfig read{};
+      ASSERT_EQ(message.size(), kDisplayMessageBytes);
+      std::memset(read.message, ' ', sizeof read.message);
+      std::memcpy(read.message, message.data(), message.size());
+      DeviceConfig written{};
+      TextToMessage(MessageToText(read, platform), platform, written);
+      EXPECT_EQ(std::string_view(reinterpret_cast<char*>(written.message), message.size()),
+                message)
+          << "code page " << platform;
+    }
+  }
 }
 
 }  // namespace

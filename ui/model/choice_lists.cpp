@@ -85,11 +85,11 @@ ChoiceLists::ChoiceLists() {
 
 void GetInitConfig(const std::string& resDir, ChoiceLists& lists) {
   const std::string path = resDir + "/" + kSetupFileName;
-  if (!PathExists(path)) return;  // no file: the built-in lists stay
-  std::string why;
-  const std::optional<IniFile> ini = IniFile::Load(path, &why);
-  if (!ini) {
-    DebugTrace("Built-in choice lists kept: %s", why.c_str());
+  WholeFile failure;
+  const std::optional<IniFile> ini = IniFile::Load(path, &failure);
+  if (!ini) {  // the built-in texts and lists stay
+    if (failure.error != WholeFileError::kMissing)
+      DebugTrace("Built-in choice lists kept: %s", failure.why.c_str());
     return;
   }
   int nextCharacterSet = 0;

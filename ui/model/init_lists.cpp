@@ -1,6 +1,5 @@
 #include "ui/model/init_lists.h"
 
-
 #include "platform/code_page.h"
 #include "platform/debug_trace.h"
 #include "platform/ini_file.h"
@@ -66,11 +65,11 @@ void ReadCaptions(const IniFile& ini, const char* section, const std::array<Capt
 
 std::optional<InitLists> GetInitLists(const std::string& resDir) {
   const std::string path = resDir + "/" + kConfigFileName;
-  if (!PathExists(path)) return std::nullopt;  // no file: design texts stay
-  std::string why;
-  const std::optional<IniFile> ini = IniFile::Load(path, &why);
-  if (!ini) {
-    DebugTrace("Built-in texts kept: %s", why.c_str());
+  WholeFile failure;
+  const std::optional<IniFile> ini = IniFile::Load(path, &failure);
+  if (!ini) {  // the built-in texts and lists stay
+    if (failure.error != WholeFileError::kMissing)
+      DebugTrace("Built-in texts kept: %s", failure.why.c_str());
     return std::nullopt;
   }
 
