@@ -4,14 +4,18 @@
 // standard output, the program ends after the switches and its exit status tells whether an
 // error or failure box was shown.
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/command_line.h"
 #include "app/headless_dialogs.h"
+#include "app/program_info.h"
 #include "app/start_arguments.h"
 #include "platform/debug_trace.h"
 #include "platform/posix_link_port.h"
+#include "platform/program_files.h"
 #include "platform/sleeper.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
@@ -39,18 +43,31 @@ void TraceToolkitMessage(QtMsgType type, const QMessageLogContext&, const QStrin
   if (type == QtFatalMsg) std::abort();
 }
 
+// The desktop matches the window with the program's desktop entry and shows its icon.
+void IntroduceToDesktop() {
+  QGuiApplication::setDesktopFileName(QStringLiteral(VFD_APP_ID));
+  const std::string programDir = QFile::encodeName(QApplication::applicationDirPath()).toStdString();
+  QApplication::setWindowIcon(
+      QIcon(QFile::decodeName(vfd::FindProgramFile(programDir, "res/vfdconfig.png").c_str())));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Taken before the toolkit removes the options it knows from argv.
-  const vfd::StartArguments start =
-      vfd::ReadStartArguments(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto info = vfd::ProgramInfoText(args)) {  // before any window or port
+    std::fputs(info->c_str(), stdout);
+    return kExitClean;
+  }
+  const vfd::StartArguments start = vfd::ReadStartArguments(args);
   if (start.headless) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(TraceToolkitMessage);
   }
 
   QApplication app(argc, argv);
+  IntroduceToDesktop();
   vfd::PosixLinkPort linkPort;
   vfd::SystemSleeper sleeper;
   vfd::QtDialogs qtDialogs;

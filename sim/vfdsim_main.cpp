@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
     std::fputs(vfd::sim::kVfdsimUsage, stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("vfdsim %s\n", VFD_VERSION_TEXT);
+    return 0;
+  }
 
   DisplayState state;
   if (!options.statePath.empty() && std::filesystem::exists(options.statePath) &&

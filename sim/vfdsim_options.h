@@ -19,6 +19,7 @@ struct VfdsimOptions {
   Faults faults;
   bool stdinEof = false;  // end when standard input reaches end-of-file
   bool help = false;
+  bool version = false;
 };
 
 // Reads argv[1..]; false with a message naming the option when something is wrong.

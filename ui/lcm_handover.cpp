@@ -1,12 +1,13 @@
 #include "ui/lcm_handover.h"
 
-#include <QDir>
 #include <QFile>
 #include <array>
 #include <cstring>
+#include <filesystem>
 
 #include "device/scan.h"
 #include "platform/process_start.h"
+#include "platform/program_files.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/model/choice_lists.h"
@@ -55,12 +56,12 @@ void TForm1::HandOverToLcmWriter() {
   }
   CloseActiveLink();
 
-  const QDir dir(appDir_);
   const std::string program =
-      QFile::encodeName(dir.filePath(QString::fromLatin1(kLcmWriterProgram))).toStdString();
-  // Never through a shell: the firmware text comes from the display.
+      FindProgramFile(QFile::encodeName(appDir_).toStdString(), kLcmWriterProgram);
+  // Never through a shell: the firmware text comes from the display. The writer runs in the
+  // folder where it was found.
   if (StartProcess(program, LcmWriterArguments(deviceConfig, currentPort),
-                   QFile::encodeName(dir.absolutePath()).toStdString())) {
+                   std::filesystem::path(program).parent_path())) {
     deviceLink.sleeper.SleepMs(kLcmWriterStartWaitMs);
   }
 }

@@ -75,8 +75,9 @@ enum FuncCode : int {
 
 class TForm1 final : public QWidget, public CommandTypeSink {
  public:
-  // appDir is the program's folder: res/ lies inside it, every file dialog starts there and
-  // the external writer program is looked up there. The services must outlive the window.
+  // appDir is the program's folder: every file dialog starts there; res/ and the external
+  // writer program are looked up beside it, then in the installed data folder
+  // (platform/program_files.h). The services must outlive the window.
   TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QString& appDir,
          QWidget* parent = nullptr);
   ~TForm1() override;
