@@ -138,7 +138,7 @@ void CommandLine::Verify() {
     if (ReadSettings(form_.deviceLink, device) == SUCCESS) in.deviceConfig = device;
     form_.FuncControl(kFuncGetFromDevice);  // the page shows what the display holds
   }
-  const Verdict verdict = VerifyDisplay(in);
+  const Verdict& verdict = lastVerdict_.emplace(VerifyDisplay(in));
   for (const std::string& line : verdict.traceLines) DebugTrace("%s", line.c_str());
   if (configGiven_) form_.SetupUIwithDevCfg();
   if (verdict.pass) {

@@ -2,8 +2,11 @@
 // main window, each as one or more functions of its dispatcher, in automation mode.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/verification.h"
 
 namespace vfd {
 
@@ -31,6 +34,9 @@ class CommandLine {
   // least one, automationMode is set while they are carried out.
   LoopEnd Run(const std::vector<std::string>& switches);
 
+  // The verdict of the last /v carried out; nothing without one.
+  const std::optional<Verdict>& LastVerdict() const { return lastVerdict_; }
+
  private:
   // Each returns false when the loop must be left.
   bool SelectPortAndConnect(const std::string& argument, const std::string& port);
@@ -49,6 +55,7 @@ class CommandLine {
   std::string fontPath_;
   bool configGiven_ = false;
   bool firmwareGiven_ = false;
+  std::optional<Verdict> lastVerdict_;
 };
 
 }  // namespace vfd

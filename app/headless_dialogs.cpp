@@ -35,6 +35,7 @@ int HeadlessAnswer(unsigned type) {
 }
 
 int HeadlessDialogs::MessageBox(const QString& text, const QString& title, unsigned type) {
+  shown_.emplace_back(title, text);
   PrintLine(BoxLine(title, text));
   if (IsErrorBox(title, type)) errorShown_ = true;
   return HeadlessAnswer(type);
@@ -53,6 +54,7 @@ std::optional<QString> HeadlessDialogs::SaveFile(const QString& filter, const QS
 
 // Flushed at once: the lines of a batch must reach a pipe in order, even if the run dies.
 void HeadlessDialogs::PrintLine(const QString& line) {
+  if (out_ == nullptr) return;
   std::fputs(line.toUtf8().constData(), out_);
   std::fputc('\n', out_);
   std::fflush(out_);

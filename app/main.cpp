@@ -2,7 +2,8 @@
 // out the batch switches of the command line and runs the window system's message loop.
 // With --headless the same runs on the offscreen platform without a screen: boxes go to
 // standard output, the program ends after the switches and its exit status tells whether an
-// error or failure box was shown.
+// error or failure box was shown. With --json as well, one JSON document of the run replaces
+// the box lines and the settings report.
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
@@ -11,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_dialogs.h"
+#include "app/headless_report.h"
 #include "app/program_info.h"
 #include "app/start_arguments.h"
 #include "platform/debug_trace.h"
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
   vfd::PosixLinkPort linkPort;
   vfd::SystemSleeper sleeper;
   vfd::QtDialogs qtDialogs;
-  vfd::HeadlessDialogs headlessDialogs;
+  vfd::HeadlessDialogs headlessDialogs(start.json ? nullptr : stdout);
   vfd::Dialogs& dialogs =
       start.headless ? static_cast<vfd::Dialogs&>(headlessDialogs) : qtDialogs;
 
@@ -82,10 +84,17 @@ int main(int argc, char** argv) {
   form1.AttachProgressWindow(form4);
   form1.show();
 
-  const vfd::LoopEnd end = vfd::CommandLine(form1, dialogs).Run(start.switches);
+  vfd::CommandLine commandLine(form1, dialogs);
+  const vfd::LoopEnd end = commandLine.Run(start.switches);
   if (start.headless) {
-    if (end != vfd::LoopEnd::kQuit) PrintSettingsReport(form1);
-    return headlessDialogs.ErrorShown() ? kExitErrorShown : kExitClean;
+    const int status = headlessDialogs.ErrorShown() ? kExitErrorShown : kExitClean;
+    if (start.json) {
+      const auto report = vfd::ReportOfRun(form1, headlessDialogs, commandLine, status);
+      std::fputs(vfd::RunReportJson(report).c_str(), stdout);
+    } else if (end != vfd::LoopEnd::kQuit) {
+      PrintSettingsReport(form1);
+    }
+    return status;
   }
   if (end != vfd::LoopEnd::kQuit) app.exec();
   return kExitClean;

@@ -3,7 +3,7 @@
 namespace vfd {
 namespace {
 
-constexpr const char kUsage[] = R"(Usage: vfdconfig [--headless] [SWITCH]...
+constexpr const char kUsage[] = R"(Usage: vfdconfig [--headless [--json]] [SWITCH]...
        vfdconfig --help | --version
 Configures the 2x20 VFD pole display on a serial port: line settings, power-up message,
 character set, code page and command type, user-defined font and firmware. Without
@@ -14,6 +14,9 @@ Options:
   --headless     run without a screen (over SSH): every message box is printed as one
                  line "[Title] text" and answered OK; the settings report of the display
                  follows; the program ends after the switches
+  --json         with --headless: print one JSON document of the run instead (the
+                 port, the firmware, the settings, every step and box, the verdict
+                 of /v); vfdconfig(1) lists its keys
   -h, --help     show this text and exit
   --version      show the version and exit
 

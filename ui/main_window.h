@@ -20,6 +20,7 @@
 #include "ui/manual_reset_event.h"
 #include "ui/model/choice_lists.h"
 #include "ui/model/message_catalogue.h"
+#include "ui/model/settings_report.h"
 #include "ui/skin_button.h"
 
 class QGroupBox;
@@ -129,6 +130,8 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   // "Check Settings" page, for the command line.
   QListWidget& PortList() { return *ListBox1; }
   QString SettingsReport() const;
+  // What the report shows, as values (the machine-readable report of a headless run).
+  ReportInputs ReportValues() const;
 
   const QString& AppDir() const { return appDir_; }
   // The skinned button of a dispatcher code, and a menu entry (tests, the command line).

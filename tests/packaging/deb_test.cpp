@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
+#include "program_fixture.h"
 
 namespace vfd::test {
 namespace {
@@ -43,33 +43,19 @@ fs::path ThePackage() {
   return debs.empty() ? fs::path() : debs.front();
 }
 
-class DebTest : public ::testing::Test {
+class DebTest : public ProgramFixture {
  protected:
+  // The package unpacked into the scratch folder, as dpkg would install it below /.
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("vfdconfig_deb_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    ProgramFixture::SetUp();
     deb_ = ThePackage();
     ASSERT_FALSE(deb_.empty());
-    const ProgramResult unpacked = Tool({"dpkg", "-x", deb_.string(), root_.string()});
+    const ProgramResult unpacked = Tool({"dpkg", "-x", deb_.string(), dir_.string()});
     ASSERT_EQ(unpacked.exitStatus, 0) << unpacked.err;
   }
-  void TearDown() override {
-    display_.reset();
-    fs::remove_all(root_);
-  }
 
-  fs::path Installed(const std::string& path) const { return root_ / "usr" / path; }
+  fs::path Installed(const std::string& path) const { return dir_ / "usr" / path; }
   std::string Program(const std::string& name) const { return Installed("bin/" + name).string(); }
-
-  void StartInstalledDisplay() {
-    display_ = std::make_unique<SimulatedDisplayProcess>(Program("vfdsim"),
-                                                         (root_ / "display.json").string(),
-                                                         std::vector<std::string>{});
-    ASSERT_EQ(display_->PortName().rfind("pts/", 0), 0u) << display_->PortName();
-  }
 
   // The installed vfdconfig, headless, listing only `ports`, without a display server.
   ProgramResult RunInstalled(std::vector<std::string> switches, const std::string& ports) const {
@@ -80,13 +66,11 @@ class DebTest : public ::testing::Test {
                        {"QT_QPA_PLATFORM", ""},
                        {"DISPLAY", ""},
                        {"WAYLAND_DISPLAY", ""},
-                       {"XDG_CACHE_HOME", (root_ / "cache").string()}},
+                       {"XDG_CACHE_HOME", (dir_ / "cache").string()}},
                       kRunLimitMs);
   }
 
-  fs::path root_;
   fs::path deb_;
-  std::unique_ptr<SimulatedDisplayProcess> display_;
 };
 
 TEST_F(DebTest, CarriesTheProgramsAndTheirFiles) {
@@ -168,8 +152,8 @@ TEST_F(DebTest, InstalledCopiesConfigureTheSimulatedDisplay) {
     EXPECT_EQ(version.out, std::string(program) + " " + VFD_VERSION_TEXT + "\n");
   }
 
-  StartInstalledDisplay();
-  const std::string port = display_->PortName();
+  StartDisplay(Program("vfdsim"));
+  const std::string port = Port();
   const ProgramResult found = RunInstalled({"/a"}, port);
   EXPECT_EQ(found.exitStatus, 0) << found.out << found.err;
   EXPECT_TRUE(Contains(found.out, "\t Serial Port:" + port + "\n")) << found.out;
@@ -181,9 +165,7 @@ TEST_F(DebTest, InstalledCopiesConfigureTheSimulatedDisplay) {
   EXPECT_EQ(configured.exitStatus, 0) << configured.out << configured.err;
   EXPECT_EQ(configured.out.rfind("[PASS!] PASS!\n", 0), 0u) << configured.out;
 
-  ASSERT_EQ(display_->Stop(), 0);
-  const nlohmann::json settings =
-      nlohmann::json::parse(std::ifstream(root_ / "display.json")).at("settings");
+  const nlohmann::json settings = SavedSettings();
   EXPECT_EQ(settings.at("baudCode"), "2");
   EXPECT_EQ(settings.at("message"), "WELCOME TO OUR STORE");
   EXPECT_EQ(settings.at("commandType"), "1");
@@ -203,7 +185,7 @@ TEST_F(DebTest, InstalledCopyReadsTheTextsOfTheInstalledDataFolder) {
   ASSERT_NE(changed, text);
   std::ofstream(config, std::ios::binary | std::ios::trunc) << changed;
 
-  const std::string missing = (root_ / "missing.cfg").string();
+  const std::string missing = (dir_ / "missing.cfg").string();
   const ProgramResult r = RunInstalled({"/c:" + missing, "/q"}, "");
   EXPECT_TRUE(Contains(r.out, "[Error] Installed texts: no such settings file | " + missing))
       << r.out;
