@@ -65,6 +65,7 @@ TEST_F(CompletionTest, SwitchesAndTheirValues) {
       {"vfdconfig /", "/a\n/c:\n/f:\n/p:\n/q\n/u:\n/v\n"},
       {"vfdconfig /c", "/c:\n"},
       {"vfdconfig --h", "--headless\n--help\n"},
+      {"vfdconfig --headless --j", "--json\n"},
       // After the colon bash replaces only the value.
       {"vfdconfig /c:", "OLD.CFG\nshop/\nstore.cfg\n"},
       {"vfdconfig /c:st", "store.cfg\n"},
