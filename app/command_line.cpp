@@ -1,15 +1,12 @@
 #include "app/command_line.h"
 
-#include <QListWidget>
-#include <cstring>
 
 #include "app/switches.h"
 #include "app/verification.h"
 #include "device/settings_exchange.h"
 #include "device/settings_file.h"
 #include "platform/debug_trace.h"
-#include "ui/dialogs.h"
-#include "ui/main_window.h"
+#include "ui/dispatcher.h"
 
 namespace vfd {
 
@@ -18,15 +15,24 @@ namespace {
 // Between importing the settings file and writing it to the display.
 constexpr int kImportToWriteSleepMs = 200;
 
+// The loop's message with why the scan found nothing on a line below, when it knows.
+std::string WithDetail(const std::string& text, const std::string& detail) {
+  return detail.empty() ? text : text + "\n" + detail;
+}
+
+// The result code of a scan or connect that found no display, when it names one.
+int FailureCode(const Outcome& outcome) { return outcome.Ok() ? kNoResultCode : outcome.code; }
+
 }  // namespace
 
 LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
   if (switches.empty()) return LoopEnd::kCompleted;
-  form_.automationMode = true;
+  d_.automationMode = true;
   LoopEnd end = LoopEnd::kCompleted;
   for (const std::string& argument : switches) {
     const std::optional<Switch> s = RecogniseSwitch(argument);
     if (!s) continue;
+    const size_t failuresBefore = d_.FailuresShown().size();
     bool goOn = true;
     switch (s->kind) {
       case SwitchKind::kPort:
@@ -52,16 +58,18 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
         end = LoopEnd::kQuit;
         break;
     }
+    Step& step = steps_.emplace_back(Step{argument, std::nullopt});
+    if (d_.FailuresShown().size() > failuresBefore) step.failure = d_.FailuresShown().back();
     if (end == LoopEnd::kQuit) break;
     if (!goOn) {
       end = LoopEnd::kLeftEarly;
       break;
     }
   }
-  form_.automationMode = false;
+  d_.automationMode = false;
   // "Exit" (or closing the window) during the batch found no message loop to end; the
   // program must not start one for a window that is gone.
-  if (!form_.isVisible()) end = LoopEnd::kQuit;
+  if (!d_.view().WindowOpen()) end = LoopEnd::kQuit;
   return end;
 }
 
@@ -73,17 +81,15 @@ bool CommandLine::SelectPortAndConnect(const std::string& argument, const std::s
   if (port.size() > kPortArgumentMaxChars) {
     DebugTrace("port %s: longer than %zu characters", port.c_str(), kPortArgumentMaxChars);
   } else {
-    QListWidget& ports = form_.PortList();
-    const QString name = QString::fromStdString(port);
-    for (int i = 0; i < ports.count() && !listed; ++i) {
-      if (ports.item(i)->text() != name) continue;
-      ports.setCurrentRow(i);
-      form_.FuncControl(kFuncConnect);
-      listed = true;
-    }
+    listed = d_.view().SelectPort(port);
+    if (listed) d_.FuncControl(kFuncConnect);
   }
-  if (listed && form_.activeLink != kInvalidLink) return true;
-  ShowError(kInvalidPortText);
+  if (listed && d_.Linked()) return true;
+  if (listed) {
+    ShowError(WithDetail(kInvalidPortText, d_.LastScan().detail), FailureCode(d_.LastScan()));
+  } else {
+    ShowError(kInvalidPortText);
+  }
   return false;
 }
 
@@ -92,7 +98,7 @@ bool CommandLine::SelectPortAndConnect(const std::string& argument, const std::s
 void CommandLine::Update(const std::string& argument, const std::string& file) {
   firmwareGiven_ = true;
   DebugTrace("update %s", argument.c_str());
-  form_.commandFileName = file;
+  d_.commandFileName = file;
   firmwarePath_ = file;
   ShowError("Firmware update from the command line is not available in this version: " + file +
             " was not written to the display.");
@@ -101,20 +107,20 @@ void CommandLine::Update(const std::string& argument, const std::string& file) {
 void CommandLine::Configure(const std::string& file) {
   configGiven_ = true;
   DebugTrace("Start Configure");
-  form_.MenuControl(kMenuChange);  // the settings pages, "Configuration" current
-  form_.commandFileName = file;
+  d_.view().OpenMenu(kMenuChange);  // the settings pages, "Configuration" current
+  d_.commandFileName = file;
   configPath_ = file;
-  DebugTrace("cfg %s", form_.commandFileName.c_str());
-  form_.FuncControl(kFuncImportSettings);
-  form_.deviceLink.sleeper.SleepMs(kImportToWriteSleepMs);
-  form_.FuncControl(kFuncSetToDevice);  // sends the message that the import put on the page
-  form_.FuncControl(kFuncConnect);
+  DebugTrace("cfg %s", d_.commandFileName.c_str());
+  d_.FuncControl(kFuncImportSettings);
+  d_.deviceLink.sleeper.SleepMs(kImportToWriteSleepMs);
+  d_.FuncControl(kFuncSetToDevice);  // sends the message that the import put on the page
+  d_.FuncControl(kFuncConnect);
 }
 
 // Recognised and remembered; the font transfer is not carried out by this version.
 void CommandLine::Font(const std::string& file) {
   DebugTrace("Start update Font");
-  form_.commandFileName = file;
+  d_.commandFileName = file;
   fontPath_ = file;
   DebugTrace("Font :%s", fontPath_.c_str());
   ShowError("Font transfer from the command line is not available in this version: " + file +
@@ -126,40 +132,37 @@ void CommandLine::Verify() {
   VerifyInput in;
   in.configGiven = configGiven_;
   in.firmwareGiven = firmwareGiven_;
-  in.linked = form_.activeLink != kInvalidLink;
-  in.versionText.assign(form_.deviceLink.versionText,
-                        strnlen(form_.deviceLink.versionText, sizeof form_.deviceLink.versionText));
+  in.linked = d_.Linked();
+  in.versionText = d_.deviceLink.versionText;
   // in.fileVersion stays empty: /u is not carried out by this version (its box said so), so
   // a /v after it fails instead of passing a firmware version it never compared.
   if (configGiven_) {
     DeviceConfig file{};
     if (ImportSettings(configPath_, file) == SUCCESS) in.fileConfig = file;
     DeviceConfig device{};
-    if (ReadSettings(form_.deviceLink, device) == SUCCESS) in.deviceConfig = device;
-    form_.FuncControl(kFuncGetFromDevice);  // the page shows what the display holds
+    if (ReadSettings(d_.deviceLink, device) == SUCCESS) in.deviceConfig = device;
+    d_.FuncControl(kFuncGetFromDevice);  // the page shows what the display holds
   }
   const Verdict& verdict = lastVerdict_.emplace(VerifyDisplay(in));
   for (const std::string& line : verdict.traceLines) DebugTrace("%s", line.c_str());
-  if (configGiven_) form_.SetupUIwithDevCfg();
+  if (configGiven_) d_.view().RefreshPages();
   if (verdict.pass) {
-    dialogs_.MessageBox(QString::fromLatin1(kPassText), QString::fromLatin1(kPassText), kBoxOk);
+    d_.view().ShowBox(kPassText, kPassText, kBoxOk);
   } else {
-    dialogs_.MessageBox(QString::fromStdString(verdict.failureText),
-                        QString::fromLatin1(kFailTitle), kBoxOk);
+    d_.ShowFailure(verdict.failureText, kFailTitle);
   }
 }
 
 bool CommandLine::AutoScan() {
   DebugTrace("Auto Scan Proc");
-  form_.FuncControl(kFuncAutoScan);
-  if (form_.activeLink != kInvalidLink) return true;
-  ShowError(kDeviceNotFoundText);
+  d_.FuncControl(kFuncAutoScan);
+  if (d_.Linked()) return true;
+  ShowError(WithDetail(kDeviceNotFoundText, d_.LastScan().detail), FailureCode(d_.LastScan()));
   return false;
 }
 
-void CommandLine::ShowError(const std::string& text) {
-  dialogs_.MessageBox(QString::fromStdString(text), QString::fromLatin1(kLoopMessageTitle),
-                      kBoxOk);
+void CommandLine::ShowError(const std::string& text, int code) {
+  d_.ShowFailure(text, kLoopMessageTitle, code);
 }
 
 }  // namespace vfd

@@ -1,5 +1,6 @@
-// The argument loop of start-up: carries out the batch switches one after another on the
-// main window, each as one or more functions of its dispatcher, in automation mode.
+// The argument loop of start-up: carries out the batch switches one after another, each as
+// one or more functions of the dispatcher, in automation mode. It drives the dispatcher and
+// shows its own boxes through it; it never touches a widget.
 #pragma once
 
 #include <optional>
@@ -7,11 +8,9 @@
 #include <vector>
 
 #include "app/verification.h"
+#include "ui/dispatcher.h"
 
 namespace vfd {
-
-class Dialogs;
-class TForm1;
 
 enum class LoopEnd {
   kCompleted,  // every argument was looked at
@@ -27,13 +26,19 @@ inline constexpr const char* kDeviceNotFoundText = "VFD Device Not Found!!";
 
 class CommandLine {
  public:
-  // dialogs is the one the window shows its boxes with.
-  CommandLine(TForm1& form, Dialogs& dialogs) : form_(form), dialogs_(dialogs) {}
+  explicit CommandLine(Dispatcher& dispatcher) : d_(dispatcher) {}
 
   // switches: the program's arguments without its name and without --headless. With at
   // least one, automationMode is set while they are carried out.
   LoopEnd Run(const std::vector<std::string>& switches);
 
+  // A switch carried out, and the last failure box it showed (nothing when it went well).
+  struct Step {
+    std::string argument;
+    std::optional<Dispatcher::ShownFailure> failure;
+  };
+  // Every switch carried out, in order.
+  const std::vector<Step>& Steps() const { return steps_; }
   // The verdict of the last /v carried out; nothing without one.
   const std::optional<Verdict>& LastVerdict() const { return lastVerdict_; }
 
@@ -45,16 +50,16 @@ class CommandLine {
   void Font(const std::string& file);
   void Verify();
   bool AutoScan();
-  void ShowError(const std::string& text);
+  void ShowError(const std::string& text, int code = kNoResultCode);
 
-  TForm1& form_;
-  Dialogs& dialogs_;
+  Dispatcher& d_;
   // The files named by the last /c, /u and /f, and whether /c and /u came at all.
   std::string configPath_;
   std::string firmwarePath_;
   std::string fontPath_;
   bool configGiven_ = false;
   bool firmwareGiven_ = false;
+  std::vector<Step> steps_;
   std::optional<Verdict> lastVerdict_;
 };
 

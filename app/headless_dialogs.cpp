@@ -2,16 +2,8 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <array>
 
 namespace vfd {
-
-namespace {
-
-// Titles of the boxes that report errors and failures: the catalogue's and the batch's own.
-constexpr std::array<const char*, 4> kErrorTitles = {"Error", "ERROR", "Warning", "Fail!"};
-
-}  // namespace
 
 QString BoxLine(const QString& title, const QString& text) {
   static const QRegularExpression kLineBreak(QStringLiteral("\r\n|\r|\n"));
@@ -22,14 +14,6 @@ QString BoxLine(const QString& title, const QString& text) {
   return QStringLiteral("[%1] %2").arg(title, lines.join(QStringLiteral(" | ")));
 }
 
-bool IsErrorBox(const QString& title, unsigned type) {
-  if (type != kBoxOk) return false;
-  for (const char* errorTitle : kErrorTitles) {
-    if (title == QLatin1String(errorTitle)) return true;
-  }
-  return false;
-}
-
 int HeadlessAnswer(unsigned type) {
   return type == kBoxYesNo || type == kBoxYesNoCancel ? kAnswerYes : kAnswerOk;
 }
@@ -37,7 +21,6 @@ int HeadlessAnswer(unsigned type) {
 int HeadlessDialogs::MessageBox(const QString& text, const QString& title, unsigned type) {
   shown_.emplace_back(title, text);
   PrintLine(BoxLine(title, text));
-  if (IsErrorBox(title, type)) errorShown_ = true;
   return HeadlessAnswer(type);
 }
 

@@ -1,7 +1,7 @@
 // The dialogs of a run without a screen (--headless): every message box becomes one line
 // "[Title] text" on standard output (or, for --json, is only kept for the run's report) and
-// is answered OK (Yes for a question); file dialogs are cancelled. The run's exit status
-// comes from ErrorShown().
+// is answered OK (Yes for a question); file dialogs are cancelled. (The run's exit status
+// follows the codes the dispatcher showed, not titles.)
 #pragma once
 
 #include <QString>
@@ -23,8 +23,6 @@ class HeadlessDialogs final : public Dialogs {
   std::optional<QString> SaveFile(const QString& filter, const QString& defaultExt,
                                   const QString& initialDir) override;
 
-  // An error or failure box was shown (IsErrorBox).
-  bool ErrorShown() const { return errorShown_; }
   // Every message box shown, as {title, text}, in order.
   const std::vector<std::pair<QString, QString>>& Shown() const { return shown_; }
 
@@ -32,16 +30,11 @@ class HeadlessDialogs final : public Dialogs {
   void PrintLine(const QString& line);
 
   std::FILE* out_;
-  bool errorShown_ = false;
   std::vector<std::pair<QString, QString>> shown_;
 };
 
 // "[Title] text" on one line: the text's lines joined with " | ", blank lines left out.
 QString BoxLine(const QString& title, const QString& text);
-
-// A box that reports an error or a failure: an OK-only box titled "Error", "ERROR",
-// "Warning" or "Fail!". Questions (OK/Cancel, Yes/No) and results ("Result", "PASS!") are not.
-bool IsErrorBox(const QString& title, unsigned type);
 
 // OK for the OK sets, Yes where the box asks Yes or No.
 int HeadlessAnswer(unsigned type);

@@ -1,9 +1,9 @@
 // vfdconfig: creates the main window and the progress window, shows the main window, carries
 // out the batch switches of the command line and runs the window system's message loop.
 // With --headless the same runs on the offscreen platform without a screen: boxes go to
-// standard output, the program ends after the switches and its exit status tells whether an
-// error or failure box was shown. With --json as well, one JSON document of the run replaces
-// the box lines and the settings report.
+// standard output, the program ends after the switches and its exit status tells whether a
+// step failed (a box that reports a failure was shown). With --json as well, one JSON
+// document of the run replaces the box lines and the settings report.
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
@@ -26,11 +26,11 @@
 namespace {
 
 constexpr int kExitClean = 0;
-constexpr int kExitErrorShown = 1;
+constexpr int kExitStepFailed = 1;
 
 // The installer sees what the display holds now, as the "Check Settings" page shows it.
 void PrintSettingsReport(const vfd::TForm1& form) {
-  if (form.activeLink == vfd::kInvalidLink) return;
+  if (!form.Linked()) return;
   std::printf("%s\n", form.SettingsReport().toUtf8().constData());
   std::fflush(stdout);
 }
@@ -84,10 +84,10 @@ int main(int argc, char** argv) {
   form1.AttachProgressWindow(form4);
   form1.show();
 
-  vfd::CommandLine commandLine(form1, dialogs);
+  vfd::CommandLine commandLine(form1.dispatcher());
   const vfd::LoopEnd end = commandLine.Run(start.switches);
   if (start.headless) {
-    const int status = headlessDialogs.ErrorShown() ? kExitErrorShown : kExitClean;
+    const int status = form1.dispatcher().FailureShown() ? kExitStepFailed : kExitClean;
     if (start.json) {
       const auto report = vfd::ReportOfRun(form1, headlessDialogs, commandLine, status);
       std::fputs(vfd::RunReportJson(report).c_str(), stdout);

@@ -36,7 +36,7 @@ Environment:
   VFDCONFIG_PORTS_ONLY  1: list only the ports of VFDCONFIG_PORTS
   VFDCONFIG_TRACE       1: debug trace on standard error; wire: also every frame, in hex
 
-Exit status with --headless: 0 when no error or failure box was shown, 1 otherwise.
+Exit status with --headless: 0 when every step went well, 1 when a box reported a failure.
 Opening a port needs read and write access to its device: join the group that owns it
 (usually dialout). See vfdconfig(1).
 )";

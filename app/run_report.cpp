@@ -46,8 +46,9 @@ Json Settings(const ReportInputs& in) {
   };
 }
 
-std::string ResultKey(int code) {
-  return code >= 0 && code < kResultCodeCount ? kCatalogueDefinitions[code].key : "UNKNOWN";
+Json ResultKey(const std::optional<int>& code) {
+  if (!code) return nullptr;
+  return *code >= 0 && *code < kResultCodeCount ? kCatalogueDefinitions[*code].key : "UNKNOWN";
 }
 
 }  // namespace
@@ -56,7 +57,8 @@ std::string RunReportJson(const RunReport& report) {
   Json steps = Json::array();
   for (const RunReport::Step& s : report.steps) {
     steps.push_back({{"switch", s.argument},
-                     {"result", s.result},
+                     {"failed", s.failed},
+                     {"result", s.result ? Json(*s.result) : Json(nullptr)},
                      {"key", ResultKey(s.result)},
                      {"text", s.text}});
   }

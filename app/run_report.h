@@ -15,9 +15,11 @@ namespace vfd {
 struct RunReport {
   // One switch of the command line and how it ended.
   struct Step {
-    std::string argument;  // as given: "/c:store.cfg"
-    int result = 0;        // result code, 0 for success
-    std::string text;      // what the step reported (the box's text), empty when nothing
+    std::string argument;       // as given: "/c:store.cfg"
+    bool failed = false;        // it showed a box that reports a failure
+    std::optional<int> result;  // 0, or the result code of its failure; none when the
+                                // failure has no code (the batch's own boxes)
+    std::string text;           // the text of its (last) failure box; empty when it went well
   };
   struct Message {
     std::string title;

@@ -24,6 +24,7 @@
 
 #include "device/device_config.h"
 #include "device/device_link.h"
+#include "device/pauses.h"
 #include "device/scan.h"
 #include "device/settings_exchange.h"
 #include "platform/posix_link_port.h"
@@ -38,18 +39,20 @@ constexpr int kDefaultRuns = 3;
 constexpr int kLatencyMs = 5;
 constexpr double kTargetRatio = 1.05;
 
-// What the protocol prescribes (the values the exchanges use).
-constexpr double kBootProbeWaitMs = 150;
-constexpr double kProbeAnswerWaitMs = 200;
-constexpr double kReadStepSleepMs = 100;
-constexpr double kWriteStepSleepMs = 200;
+// What the protocol prescribes: the pauses the exchanges keep.
+constexpr double kBootProbeWaitMs = vfd::kPauses.bootProbeMs;
+constexpr double kProbeAnswerWaitMs = vfd::kPauses.identityMs;
+constexpr double kReadStepSleepMs = vfd::kPauses.readStepMs;
+constexpr double kWriteStepSleepMs = vfd::kPauses.writeStepMs;
 constexpr int kReadSteps = 5;           // variant, settings, message, defaults, clear
 constexpr int kWriteSleeps = 9;         // one before the first frame, one after each of eight
 constexpr int kSilentProbeAttempts = 18;  // 4800, 9600, 19200 x 3 parities x 2 data bits
-// Probing time-outs 3, 3, 2: a silent read of n bytes ends after 3 x n + 2 ms; an answer
-// shorter than asked ends 3 ms after its last byte.
-constexpr double kProbeIntervalMs = 3;
-constexpr double ProbeSilentReadMs(int n) { return 3.0 * n + 2.0; }
+// Probing time-outs: a silent read of n bytes ends after multiplier x n + constant; an answer
+// shorter than asked ends one interval after its last byte.
+constexpr double kProbeIntervalMs = vfd::kProbeTimeouts.readIntervalMs;
+constexpr double ProbeSilentReadMs(int n) {
+  return double(vfd::kProbeTimeouts.readMultiplierMs) * n + vfd::kProbeTimeouts.readConstantMs;
+}
 constexpr int kIdentityReplyBytes = 20;
 constexpr int kBitsPerCharacter = 10;
 constexpr double kBaud = 38400;
@@ -156,20 +159,16 @@ int main(int argc, char** argv) {
   };
   for (int run = 0; run < runs && ok; ++run) {
     rows[0].samples.push_back(Measure(
-        [&] {
-          link.linkHandle = vfd::ProbePort(link, display.PortName());
-          return link.linkHandle != vfd::kInvalidLink;
-        },
+        [&] { return vfd::ProbePort(link, display.PortName()).Ok(); },
         &ok));
     rows[1].samples.push_back(
         Measure([&] { return vfd::ReadSettings(link, config) == vfd::SUCCESS; }, &ok));
     rows[2].samples.push_back(Measure(
         [&] {
-          return vfd::WriteSettings(link, config) == vfd::SUCCESS &&
-                 link.linkHandle != vfd::kInvalidLink;
+          return vfd::WriteSettings(link, config) == vfd::SUCCESS && link.IsOpen();
         },
         &ok));
-    if (link.linkHandle != vfd::kInvalidLink) vfd::Disconnect(link, link.linkHandle);
+    link.Close();
   }
   if (!ok) {
     std::fprintf(stderr, "vfdbench: an exchange with the simulated display failed\n");

@@ -1,5 +1,6 @@
-// What the device link tells the window while it works. The core never shows anything:
-// ui/ implements these, and the core runs without them (null) in headless code and tests.
+// What the device link and its worker threads tell the window while they work. The core never
+// shows anything: ui/ implements these, and the core runs without them (null) in headless code
+// and tests.
 #pragma once
 
 #include <array>
@@ -21,6 +22,18 @@ class CommandTypeSink {
  public:
   virtual ~CommandTypeSink() = default;
   virtual void RefillCommandTypes(const std::array<std::string, 8>& entries) = 0;
+};
+
+// Notifications from a worker thread (the firmware programming thread): a code and a
+// fraction 0..1. Contract: Notify is called on the worker thread, one call at a time, in the
+// order the worker means them. The window side must not touch widgets or show boxes inside
+// it: it queues each call to the window thread (queued invocation), which delivers them in
+// the order they were made, and returns at once. The worker may end right after its last
+// call; the queued calls still arrive.
+class WorkerNotifications {
+ public:
+  virtual ~WorkerNotifications() = default;
+  virtual void Notify(int code, float fraction) = 0;
 };
 
 }  // namespace vfd

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "device/cmd_frame.h"
 #include "device/command_types.h"
+#include "device/exchange.h"
 #include "device/frame_builder.h"
-#include "device/link_io.h"
 #include "device/settings_exchange.h"
 #include "device/settings_text.h"
 #include "platform/debug_trace.h"
@@ -16,17 +16,9 @@
 namespace vfd {
 namespace {
 
-// Short time-outs while probing keep a silent combination to about a quarter of a second;
-// the longer ones serve every exchange once the display has answered.
-constexpr SerialTimeouts kProbeTimeouts{3, 3, 2, 3, 2};
-constexpr SerialTimeouts kLinkTimeouts{30, 30, 20, 30, 20};
-
 // The boot loader listens at 115200, 8 data bits, no parity.
 constexpr const char* kBootLoaderSettingsText = "115200,n,8,1";
 constexpr uint8_t kBootProbeAnswer = 0xAA;
-constexpr int kBootProbeWaitMs = 150;
-constexpr int kProbeAnswerWaitMs = 200;
-constexpr int kClearSettleMs = 20;
 constexpr int kNotFoundShowMs = 1000;
 
 // Identification answers carry at most 20 bytes; the application's begins with "PN:".
@@ -34,40 +26,26 @@ constexpr size_t kIdentityReplyBytes = 20;
 constexpr char kIdentityPrefix[] = "PN:";
 constexpr size_t kIdentityPrefixBytes = sizeof kIdentityPrefix - 1;
 
-using Scratch = std::array<uint8_t, 32>;
-
 void Progress(DeviceLink& link, int percent, const std::string& text) {
   if (link.progress) link.progress->ShowProgress(percent, text);
 }
 
-LinkHandle Abandon(DeviceLink& link, LinkHandle h) {
-  link.port.Close(h);
-  return kInvalidLink;
-}
-
-// Purge, send, wait, read up to n bytes into a zeroed scratch buffer; the count read.
-size_t Ask(DeviceLink& link, LinkHandle h, CmdIndex which, int waitMs, size_t n, Scratch& reply) {
-  reply.fill(0);
-  link.port.Purge(h, kPurgeReceive);
-  const std::vector<uint8_t> frame = BuildFrame(which);
-  link.port.Write(h, frame.data(), frame.size());
-  link.sleeper.SleepMs(waitMs);
-  return link.port.Read(h, reply.data(), n);
-}
-
-void StoreVersionText(DeviceLink& link, const Scratch& reply) {
-  std::memset(link.versionText, 0, sizeof link.versionText);
-  std::memcpy(link.versionText, reply.data(), std::min(reply.size(), sizeof link.versionText - 1));
+// The identification as text: the bytes read, up to the first zero.
+std::string IdentityText(const std::array<uint8_t, kIdentityReplyBytes>& reply, size_t count) {
+  const auto end = std::find(reply.begin(), reply.begin() + count, 0);
+  return std::string(reply.begin(), end);
 }
 
 // The boot loader answers the sync request with AA, then its identification.
-bool ProbeBootLoader(DeviceLink& link, LinkHandle h) {
-  Scratch reply;
-  if (Ask(link, h, kCmdBootProbe, kBootProbeWaitMs, 1, reply) != 1 || reply[0] != kBootProbeAnswer)
-    return false;
-  if (Ask(link, h, kCmdBootIdentity, kBootProbeWaitMs, kIdentityReplyBytes, reply) == 0)
-    return false;
-  StoreVersionText(link, reply);
+bool ProbeBootLoader(DeviceLink& link) {
+  std::array<uint8_t, 1> sync{};
+  const Answer a = Ask(link, BuildFrame(kCmdBootProbe), kPauses.bootProbeMs, sync, kLineTimeouts);
+  if (!a.Complete() || sync[0] != kBootProbeAnswer) return false;
+  std::array<uint8_t, kIdentityReplyBytes> reply{};
+  const Answer id =
+      Ask(link, BuildFrame(kCmdBootIdentity), kPauses.bootProbeMs, reply, kLineTimeouts);
+  if (id.count == 0) return false;
+  link.versionText = IdentityText(reply, id.count);
   link.bootMode = true;
   return true;
 }
@@ -75,101 +53,101 @@ bool ProbeBootLoader(DeviceLink& link, LinkHandle h) {
 enum class ProbeOutcome { kAnswered, kSilent, kRefused };
 
 // One line setting of the application probe.
-ProbeOutcome ProbeLineSetting(DeviceLink& link, LinkHandle h, size_t attempt) {
-  std::memset(link.settingsText, 0, sizeof link.settingsText);
-  std::snprintf(link.settingsText, sizeof link.settingsText, "%s",
-                ProbeSettingsText(attempt).c_str());
-  DebugTrace("SrcDCB::%s", link.settingsText);
-  if (!link.port.ApplySettings(h, link.settingsText)) return ProbeOutcome::kRefused;
+ProbeOutcome ProbeLineSetting(DeviceLink& link, size_t attempt) {
+  link.settingsText = ProbeSettingsText(attempt);
+  DebugTrace("SrcDCB::%s", link.settingsText.c_str());
+  if (!link.port.ApplySettings(link.Handle(), link.settingsText)) return ProbeOutcome::kRefused;
 
-  Scratch reply;
-  const size_t n = Ask(link, h, kCmdIdentityQuery, kProbeAnswerWaitMs, kIdentityReplyBytes, reply);
-  if (n < kIdentityPrefixBytes || std::memcmp(reply.data(), kIdentityPrefix, kIdentityPrefixBytes) != 0)
+  std::array<uint8_t, kIdentityReplyBytes> reply{};
+  const Answer a =
+      Ask(link, BuildFrame(kCmdIdentityQuery), kPauses.identityMs, reply, kLineTimeouts);
+  if (a.count < kIdentityPrefixBytes ||
+      std::memcmp(reply.data(), kIdentityPrefix, kIdentityPrefixBytes) != 0)
     return ProbeOutcome::kSilent;
-  StoreVersionText(link, reply);
+  link.versionText = IdentityText(reply, a.count);
   link.bootMode = false;
   return ProbeOutcome::kAnswered;
 }
 
-// A display was found on h: read its settings, clear its screen in its own command set.
-void TakeLink(DeviceLink& link, LinkHandle h, DeviceConfig& config) {
-  link.linkHandle = h;
-  ReadSettings(link, config);
-  const std::vector<uint8_t> clear = ClearFrame(config.commandType, config.variant);
-  if (!clear.empty()) SendFrame(link, clear);
-  link.sleeper.SleepMs(kClearSettleMs);
+// The probe on the open line: true when a display answered.
+bool ProbeOpenLine(DeviceLink& link) {
+  if (!link.port.SetTimeouts(link.Handle(), kProbeTimeouts)) return false;
+  if (!link.port.ApplySettings(link.Handle(), kBootLoaderSettingsText)) return false;
+  if (ProbeBootLoader(link)) return true;
+
+  for (size_t attempt = 0; attempt < kProbeSettingsCount; ++attempt) {
+    switch (ProbeLineSetting(link, attempt)) {
+      case ProbeOutcome::kAnswered:
+        return link.port.SetTimeouts(link.Handle(), kLinkTimeouts);
+      case ProbeOutcome::kRefused:
+        return false;
+      case ProbeOutcome::kSilent:
+        break;
+    }
+  }
+  return false;
 }
 
-LinkHandle NotFound(DeviceLink& link) {
-  Progress(link, 100, "Device Not Found");
+// A display was found: read its settings, clear its screen in its own command set.
+void TakeLink(DeviceLink& link, DeviceConfig& config) {
+  ReadSettings(link, config);
+  const std::vector<uint8_t> clear = ClearFrame(config.commandType, config.variant);
+  if (!clear.empty()) Send(link, clear);
+  link.sleeper.SleepMs(kPauses.clearSettleMs);
+}
+
+Outcome NotFound(DeviceLink& link, std::string detail) {
+  Progress(link, 100, detail.empty() ? "Device Not Found" : "Device Not Found: " + detail);
   link.sleeper.SleepMs(kNotFoundShowMs);
-  link.linkHandle = kInvalidLink;
-  return kInvalidLink;
+  return {DEVICE_NOT_FOUND, std::move(detail)};
 }
 
 std::string ScanText(const std::string& portName) { return "Scan " + portName; }
 
 }  // namespace
 
-LinkHandle ProbePort(DeviceLink& link, const std::string& portName) {
+Outcome ProbePort(DeviceLink& link, const std::string& portName) {
   OpenFailure why;
-  const LinkHandle h = link.port.Open(portName, &why);
-  if (h == kInvalidLink) {
+  if (!link.Open(portName, &why)) {
     DebugTrace("Probe %s: %s", portName.c_str(), why.message.c_str());
-    return kInvalidLink;
+    return {DEVICE_NOT_FOUND, why.message};
   }
-  if (!link.port.SetTimeouts(h, kProbeTimeouts)) return Abandon(link, h);
-
-  if (!link.port.ApplySettings(h, kBootLoaderSettingsText)) return Abandon(link, h);
-  if (ProbeBootLoader(link, h)) return h;
-
-  for (size_t attempt = 0; attempt < kProbeSettingsCount; ++attempt) {
-    switch (ProbeLineSetting(link, h, attempt)) {
-      case ProbeOutcome::kAnswered:
-        if (!link.port.SetTimeouts(h, kLinkTimeouts)) return Abandon(link, h);
-        return h;
-      case ProbeOutcome::kRefused:
-        return Abandon(link, h);
-      case ProbeOutcome::kSilent:
-        break;
-    }
-  }
-  return Abandon(link, h);
+  if (ProbeOpenLine(link)) return {};
+  link.Close();
+  return {DEVICE_NOT_FOUND};
 }
 
-LinkHandle AutoScan(DeviceLink& link, std::string& currentPort, DeviceConfig& config,
-                    size_t portListCount) {
-  if (link.linkHandle != kInvalidLink) Disconnect(link, link.linkHandle);
+Outcome AutoScan(DeviceLink& link, std::string& currentPort, DeviceConfig& config,
+                 size_t portListCount) {
+  link.Close();
 
   const std::vector<std::string> ports = link.port.ListPorts();
   // The window's list was filled at start-up; ports plugged in since can outnumber it.
   const size_t divisor = std::max<size_t>(portListCount != 0 ? portListCount : ports.size(), 1);
+  std::string reasons;
   for (size_t i = 0; i < ports.size(); ++i) {
     currentPort = ports[i];
     const int percent = static_cast<int>(std::min<size_t>((i + 1) * 100 / divisor, 100));
     Progress(link, percent, ScanText(currentPort));
-    const LinkHandle h = ProbePort(link, currentPort);
-    if (h == kInvalidLink) continue;
-    TakeLink(link, h, config);
-    return h;
+    const Outcome probe = ProbePort(link, currentPort);
+    if (probe.Ok()) {
+      TakeLink(link, config);
+      return {};
+    }
+    if (!probe.detail.empty()) reasons += (reasons.empty() ? "" : "\n") + probe.detail;
   }
-  return NotFound(link);
+  return NotFound(link, reasons);
 }
 
-LinkHandle Connect(DeviceLink& link, const std::string& currentPort, DeviceConfig& config) {
-  if (link.linkHandle != kInvalidLink) Disconnect(link, link.linkHandle);
+Outcome Connect(DeviceLink& link, const std::string& currentPort, DeviceConfig& config) {
+  link.Close();
 
   Progress(link, 0, ScanText(currentPort));
-  const LinkHandle h = ProbePort(link, currentPort);
-  if (h == kInvalidLink) return NotFound(link);
-  TakeLink(link, h, config);
+  const Outcome probe = ProbePort(link, currentPort);
+  if (!probe.Ok()) return NotFound(link, probe.detail);
+  TakeLink(link, config);
   Progress(link, 100, "Device Find");
-  return h;
-}
-
-void Disconnect(DeviceLink& link, LinkHandle handle) {
-  if (handle != kInvalidLink) link.port.Close(handle);
-  link.linkHandle = kInvalidLink;
+  return {};
 }
 
 }  // namespace vfd

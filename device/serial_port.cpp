@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
+#include "device/exchange.h"
 #include "platform/debug_trace.h"
 
 namespace vfd {
@@ -22,72 +24,51 @@ constexpr size_t kHeaderBytes = 8;
 
 }  // namespace
 
-bool SerialPort::Attach(LinkHandle handle) {
-  handle_ = handle;
-  isOpen_ = true;
-  return true;
-}
-
-bool SerialPort::Open() {
-  if (!isOpen_) {
-    OpenFailure why;
-    handle_ = port_.Open(portName_, &why);
-    if (handle_ == kInvalidLink) {
-      DebugTrace("Open %s: %s", portName_.c_str(), why.message.c_str());
+bool SerialPort::Open(OpenFailure* why) {
+  if (!link_.IsOpen()) {
+    OpenFailure failure;
+    if (!link_.Open(portName_, &failure)) {
+      DebugTrace("Open %s: %s", portName_.c_str(), failure.message.c_str());
+      if (why) *why = std::move(failure);
       return false;
     }
   }
-  // An attached handle is used as it is; an invalid one fails here (Close first, then Open).
-  if (handle_ == kInvalidLink) return false;
-
-  if (!port_.Purge(handle_, kPurgeAll) || !port_.SetTimeouts(handle_, kProgrammingTimeouts))
-    return Abandon();
-  if (!port_.ApplySettings(handle_, kProgrammingSettingsText)) {
+  LinkPort& port = link_.port;
+  const LinkHandle h = link_.Handle();
+  bool ready = port.Purge(h, kPurgeAll) && port.SetTimeouts(h, kProgrammingTimeouts);
+  if (ready && !port.ApplySettings(h, kProgrammingSettingsText)) {
     DebugTrace("Com Port Open Fail!!");
-    return Abandon();
+    ready = false;
   }
-  if (!port_.Purge(handle_, kPurgeAll) || !port_.RaiseDtr(handle_)) return Abandon();
-  isOpen_ = true;
-  return true;
+  ready = ready && port.Purge(h, kPurgeAll) && port.RaiseDtr(h);
+  if (!ready) link_.Close();
+  return ready;
 }
-
-bool SerialPort::Abandon() {
-  port_.Close(handle_);
-  handle_ = kInvalidLink;
-  isOpen_ = false;
-  return false;
-}
-
-void SerialPort::Close() {
-  if (isOpen_ && handle_ != kInvalidLink) port_.Close(handle_);
-  handle_ = kInvalidLink;
-  isOpen_ = false;
-}
-
-std::vector<std::string> SerialPort::EnumeratePorts() { return port_.ListPorts(); }
 
 bool SerialPort::Write(const uint8_t* data, size_t n) {
-  if (!isOpen_) return false;
-  return port_.Write(handle_, data, n, kTransferCapMs) == n;
+  const LinkHandle h = link_.Handle();
+  return h != kInvalidLink && link_.port.Write(h, data, n, kTransferCapMs) == n;
 }
 
 bool SerialPort::Read(uint8_t* buffer, size_t n, size_t* count) {
   *count = 0;
-  if (!isOpen_) return false;
-  *count = port_.Read(handle_, buffer, n, kTransferCapMs);
+  const LinkHandle h = link_.Handle();
+  if (h == kInvalidLink) return false;
+  *count = link_.port.Read(h, buffer, n, kTransferCapMs);
   return *count == n;
 }
 
 bool SerialPort::Drain() {
-  if (!isOpen_) return false;
+  const LinkHandle h = link_.Handle();
+  if (h == kInvalidLink) return false;
   std::array<uint8_t, kDrainBytes> discarded;
-  port_.Read(handle_, discarded.data(), discarded.size(), kDrainWaitMs);
+  link_.port.Read(h, discarded.data(), discarded.size(), kDrainWaitMs);
   return true;
 }
 
 bool SerialPort::SendInPieces(const uint8_t* data, size_t n, size_t* count) {
   *count = 0;
-  if (!isOpen_ || n < kHeaderBytes) return false;
+  if (!IsOpen() || n < kHeaderBytes) return false;
   Drain();
   while (*count < n) {
     if (*count != 0) {

@@ -1,6 +1,8 @@
-// The port object that carries the firmware programming traffic: its own handle at a fixed
-// 115200 bits per second, and a per-call time-out on every transfer. It also mirrors the
-// window's current link handle (Attach), so that a later Close acts on that handle.
+// The port object that carries the firmware programming traffic: the link's line, switched to
+// 115200 bits per second, with a per-call time-out on every transfer. It keeps no handle of
+// its own: it asks the device link for the line at each transfer, so a line closed and
+// reopened meanwhile is never addressed by an old number. The programming thread uses it on a
+// line it borrowed (DeviceLink::Lend).
 #pragma once
 
 #include <cstddef>
@@ -8,24 +10,25 @@
 #include <string>
 #include <vector>
 
-#include "platform/link_port.h"
+#include "device/device_link.h"
 
 namespace vfd {
 
 class SerialPort {
  public:
-  explicit SerialPort(LinkPort& port) : port_(port) {}
-  virtual ~SerialPort() = default;  // closes nothing: the handle may be the window's link
+  explicit SerialPort(DeviceLink& link) : link_(link) {}
 
   void SetPortName(const std::string& name) { portName_ = name; }
   const std::string& PortName() const { return portName_; }
-  bool IsOpen() const { return isOpen_; }
-  LinkHandle Handle() const { return handle_; }
+  bool IsOpen() const { return link_.IsOpen(); }
+  LinkHandle Handle() const { return link_.Handle(); }  // the link's, at this moment
 
-  bool Attach(LinkHandle handle);
-  bool Open();
-  void Close();
-  std::vector<std::string> EnumeratePorts();
+  // Opens PortName() on the link unless a line is open already, then sets the programming
+  // line settings and time-outs, purges and raises DTR. On failure the line is closed and
+  // *why (when given) says why the port could not be opened.
+  bool Open(OpenFailure* why = nullptr);
+  void Close() { link_.Close(); }
+  std::vector<std::string> EnumeratePorts() { return link_.port.ListPorts(); }
 
   bool Write(const uint8_t* data, size_t n);
   bool Read(uint8_t* buffer, size_t n, size_t* count);
@@ -35,13 +38,8 @@ class SerialPort {
                 size_t replyLength, uint8_t* reply);
 
  private:
-  // Closes the handle that Open was setting up, whether opened or attached; returns false.
-  bool Abandon();
-
-  LinkPort& port_;
-  LinkHandle handle_ = kInvalidLink;
+  DeviceLink& link_;
   std::string portName_;
-  bool isOpen_ = false;
 };
 
 }  // namespace vfd

@@ -1,24 +1,18 @@
 #include "device/settings_exchange.h"
 
 #include <array>
-#include <cstdio>
-#include <cstring>
 #include <span>
 #include <vector>
 
 #include "device/cmd_frame.h"
 #include "device/command_types.h"
+#include "device/exchange.h"
 #include "device/frame_builder.h"
-#include "device/link_io.h"
 #include "device/settings_text.h"
 #include "platform/debug_trace.h"
 
 namespace vfd {
 namespace {
-
-// The display needs this long to answer a query, and to take a settings frame.
-constexpr int kReadStepSleepMs = 100;
-constexpr int kWriteStepSleepMs = 200;
 
 // Answers: variant query 1 byte; settings query 7 bytes, one field each (below);
 // defaults query 4 bytes with DL1 in byte 1 and DL2 in byte 3.
@@ -37,23 +31,13 @@ enum SettingsReplyByte : size_t {
 constexpr size_t kReplyDl1 = 1;
 constexpr size_t kReplyDl2 = 3;
 
-using Scratch = std::array<uint8_t, 32>;
-
-bool Connected(const DeviceLink& link) { return link.linkHandle != kInvalidLink; }
-
-// One query step: discard stale input, send the frame, give the display its time.
-bool Query(DeviceLink& link, CmdIndex which) {
-  link.port.Purge(link.linkHandle, kPurgeReceive);
-  if (!SendFrame(link, BuildFrame(which))) return false;
-  link.sleeper.SleepMs(kReadStepSleepMs);
-  return true;
+// One query step of the settings read: purge, send, 100 ms, the answer within the wait.
+Answer Query(DeviceLink& link, CmdIndex which, std::span<uint8_t> answer) {
+  return Ask(link, BuildFrame(which), kPauses.readStepMs, answer, kAnswerWaitMs);
 }
 
-size_t ReadReply(DeviceLink& link, uint8_t* buffer, size_t n) {
-  return link.port.Read(link.linkHandle, buffer, n);
-}
-
-void StoreSettingsReply(const Scratch& reply, DeviceConfig& config) {
+void StoreSettingsReply(const std::array<uint8_t, kSettingsReplyBytes>& reply,
+                        DeviceConfig& config) {
   config.dataBitsCode = static_cast<char>(reply[kReplyDataBits]);
   config.baudCode = static_cast<char>(reply[kReplyBaud]);
   config.parityCode = static_cast<char>(reply[kReplyParity]);
@@ -82,72 +66,74 @@ std::vector<std::vector<uint8_t>> SettingsFrames(const DeviceConfig& config, int
 
 }  // namespace
 
-ResultCode ReadSettings(DeviceLink& link, DeviceConfig& config) {
-  if (!Connected(link)) return NOT_CONNECT;
+Outcome ReadSettings(DeviceLink& link, DeviceConfig& config) {
+  if (!link.Available()) return NOT_CONNECT;
+  // Filled on a copy: a read that breaks off leaves the record as it was.
+  DeviceConfig read = config;
 
-  Scratch reply{};
-  if (!Query(link, kCmdVariantQuery)) return DATA_NOT_READ;
-  ReadReply(link, reply.data(), kVariantReplyBytes);
-  link.variant = reply[0];
-  config.variant = reply[0];
-  if (link.commandTypes) link.commandTypes->RefillCommandTypes(CommandTypeEntries(config.variant));
+  std::array<uint8_t, kVariantReplyBytes> variant{};
+  if (!Query(link, kCmdVariantQuery, variant).Sent()) return DATA_NOT_READ;
+  link.variant = variant[0];
+  read.variant = variant[0];
+  if (link.commandTypes) link.commandTypes->RefillCommandTypes(CommandTypeEntries(read.variant));
 
   // Fields the display does not send read as zero.
-  reply.fill(0);
-  if (!Query(link, kCmdSettingsQuery)) return DATA_NOT_READ;
-  ReadReply(link, reply.data(), kSettingsReplyBytes);
-  StoreSettingsReply(reply, config);
+  std::array<uint8_t, kSettingsReplyBytes> settings{};
+  if (!Query(link, kCmdSettingsQuery, settings).Sent()) return DATA_NOT_READ;
+  StoreSettingsReply(settings, read);
 
   // Message bytes that do not arrive keep their old values.
-  if (!Query(link, kCmdMessageQuery)) return DATA_NOT_READ;
-  const size_t messageBytes = ReadReply(link, config.message, kDisplayMessageBytes);
-  config.messageComplete = messageBytes == kDisplayMessageBytes ? 1 : 0;
+  const Answer message =
+      Query(link, kCmdMessageQuery, std::span<uint8_t>(read.message, kDisplayMessageBytes));
+  if (!message.Sent()) return DATA_NOT_READ;
+  read.messageComplete = message.Complete() ? 1 : 0;
 
-  reply.fill(0);
-  if (!Query(link, kCmdDefaultsQuery)) return DATA_NOT_READ;
-  if (ReadReply(link, reply.data(), kDefaultsReplyBytes) == kDefaultsReplyBytes) {
-    config.DL1 = reply[kReplyDl1];
-    config.DL2 = reply[kReplyDl2];
+  std::array<uint8_t, kDefaultsReplyBytes> defaults{};
+  const Answer d = Query(link, kCmdDefaultsQuery, defaults);
+  if (!d.Sent()) return DATA_NOT_READ;
+  if (d.Complete()) {
+    read.DL1 = defaults[kReplyDl1];
+    read.DL2 = defaults[kReplyDl2];
   }
 
   // Clear the screen the queries may have written on.
-  if (!Query(link, kCmdClearByte)) return DATA_NOT_READ;
+  if (!Query(link, kCmdClearByte, {}).Sent()) return DATA_NOT_READ;
+  config = read;
   return SUCCESS;
 }
 
-ResultCode WriteSettings(DeviceLink& link, const DeviceConfig& config) {
-  if (!Connected(link)) return NOT_CONNECT;
+Outcome WriteSettings(DeviceLink& link, const DeviceConfig& config) {
+  if (!link.Available()) return NOT_CONNECT;
 
   // The computer's side follows with the record's own codes; the display gets its variant's.
-  const std::string settingsText =
-      SettingsTextFromCodes(config.baudCode, config.parityCode, config.dataBitsCode);
-  std::memset(link.settingsText, 0, sizeof link.settingsText);
-  std::snprintf(link.settingsText, sizeof link.settingsText, "%s", settingsText.c_str());
+  link.settingsText = SettingsTextFromCodes(config.baudCode, config.parityCode,
+                                            config.dataBitsCode, ParityLetters::kLower);
 
   DebugTrace("_cmd.cmd[_cmd.Data_Pos]=config->_DisInfo::%d", config._DisInfo);
-  link.sleeper.SleepMs(kWriteStepSleepMs);
+  link.sleeper.SleepMs(kPauses.writeStepMs);
   for (const std::vector<uint8_t>& frame : SettingsFrames(config, link.variant)) {
-    if (!SendFrame(link, frame)) return DATA_NOT_WRITE;
-    link.sleeper.SleepMs(kWriteStepSleepMs);
+    if (!Send(link, frame, kPauses.writeStepMs)) return DATA_NOT_WRITE;
   }
 
-  if (!link.port.ApplySettings(link.linkHandle, link.settingsText)) {
-    DebugTrace("Line settings %s refused; the link is closed", link.settingsText);
-    link.port.Close(link.linkHandle);
-    link.linkHandle = kInvalidLink;
+  if (!link.port.ApplySettings(link.Handle(), link.settingsText)) {
+    DebugTrace("Line settings %s refused; the link is closed", link.settingsText.c_str());
+    link.Close();
+    return {DATA_NOT_WRITE, "The display was sent the line settings " + link.settingsText +
+                                ", but this computer's serial port cannot use them, so the "
+                                "link was closed. Connect again to reach the display."};
   }
   return SUCCESS;
 }
 
-ResultCode RunDemo(DeviceLink& link, const DeviceConfig& config) {
-  if (!Connected(link)) return NOT_CONNECT;
+Outcome RunDemo(DeviceLink& link, const DeviceConfig& config) {
+  if (!link.Available()) return NOT_CONNECT;
   if (!DemoSupported(config.commandType, config.variant)) return NOT_SUPPORT_FUNC;
-  return SendFrame(link, BuildFrame(kCmdDemo)) ? SUCCESS : UNKNOW_ERROR;
+  return Send(link, BuildFrame(kCmdDemo)) ? SUCCESS : UNKNOW_ERROR;
 }
 
-ResultCode SetDefault(DeviceLink& link) {
-  if (!Connected(link)) return NOT_CONNECT;
-  return SendFrame(link, BuildFrame(kCmdSetDefault)) ? SUCCESS : UNKNOW_ERROR;
+Outcome SetDefault(DeviceLink& link) {
+  if (!link.Available()) return NOT_CONNECT;
+  return Send(link, BuildFrame(kCmdSetDefault)) ? SUCCESS : UNKNOW_ERROR;
 }
 
 }  // namespace vfd

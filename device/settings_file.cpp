@@ -1,13 +1,9 @@
 #include "device/settings_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,6 +11,7 @@
 #include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/debug_trace.h"
+#include "platform/whole_file.h"
 
 namespace vfd {
 namespace {
@@ -224,29 +221,8 @@ ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& confi
   return SUCCESS;
 }
 
-ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config, std::string* why) {
-  struct stat info {};
-  if (stat(fileName.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-    SetWhy(why, fileName + " does not exist");
-    return FILE_NOT_EXIST;
-  }
-  // A pipe or a device would block the window, or never end; a settings file is a file.
-  if (!S_ISREG(info.st_mode)) {
-    SetWhy(why, fileName + " is not a regular file; choose a .cfg file");
-    return FILE_READ_ERROR;
-  }
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) {
-    SetWhy(why, "cannot open " + fileName + ": " + std::strerror(errno));
-    return FILE_NOT_EXIST;
-  }
-  std::string text(kMaxFileBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) {
-    SetWhy(why, "cannot read " + fileName + ": " + std::strerror(errno));
-    return FILE_READ_ERROR;
-  }
-  text.resize(static_cast<size_t>(in.gcount()));
+ResultCode ParseSettings(std::string_view text, const std::string& fileName,
+                         DeviceConfig& config, std::string* why) {
   if (text.size() > kMaxFileBytes) {
     SetWhy(why, fileName + " is larger than " + std::to_string(kMaxFileBytes) +
                     " bytes; it is not a settings file");
@@ -266,6 +242,27 @@ ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config, std
   }
   config = copy;
   return SUCCESS;
+}
+
+ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config, std::string* why) {
+  const WholeFile file = ReadWholeFile(fileName, kMaxFileBytes);
+  switch (file.error) {
+    case WholeFileError::kNone:
+      return ParseSettings(file.bytes, fileName, config, why);
+    case WholeFileError::kMissing:
+      SetWhy(why, file.why);
+      return FILE_NOT_EXIST;
+    case WholeFileError::kNotRegular:
+      SetWhy(why, file.why + "; choose a .cfg file");
+      return FILE_READ_ERROR;
+    case WholeFileError::kTooLarge:
+      SetWhy(why, file.why + "; it is not a settings file");
+      return FILE_READ_ERROR;
+    case WholeFileError::kUnreadable:
+      SetWhy(why, file.why);
+      return FILE_READ_ERROR;
+  }
+  return FILE_READ_ERROR;
 }
 
 }  // namespace vfd

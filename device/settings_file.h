@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "device/device_config.h"
 #include "device/result_code.h"
@@ -17,5 +18,10 @@ ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& confi
 // failure config is exactly as it was. *why, when given, says what was wrong.
 ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config,
                           std::string* why = nullptr);
+
+// The same for the file's content, without touching the file system: fileName only names
+// the file in *why. (ImportSettings reads the file and hands its bytes here.)
+ResultCode ParseSettings(std::string_view text, const std::string& fileName,
+                         DeviceConfig& config, std::string* why = nullptr);
 
 }  // namespace vfd

@@ -8,9 +8,8 @@
 namespace vfd {
 namespace {
 
-constexpr std::array<const char*, 4> kBaudTexts = {"4800", "9600", "19200", "38400"};
-constexpr std::array<const char*, 3> kParityTexts = {",n", ",e", ",o"};
-constexpr std::array<const char*, 3> kProbeParityTexts = {",N", ",E", ",O"};
+constexpr std::array<const char*, 3> kLowerParityTexts = {",n", ",e", ",o"};
+constexpr std::array<const char*, 3> kUpperParityTexts = {",N", ",E", ",O"};
 constexpr std::array<const char*, 2> kProbeDataBitsTexts = {",8", ",7"};
 constexpr const char* kStopBitsText = ",1";
 
@@ -26,21 +25,24 @@ size_t CodeIndex(char code, size_t count) {
 
 }  // namespace
 
-std::string SettingsTextFromCodes(char baudCode, char parityCode, char dataBitsCode) {
+std::string SettingsTextFromCodes(char baudCode, char parityCode, char dataBitsCode,
+                                  ParityLetters letters) {
+  const auto& parityTexts =
+      letters == ParityLetters::kLower ? kLowerParityTexts : kUpperParityTexts;
   std::string text;
   if (const size_t b = CodeIndex(baudCode, kBaudTexts.size()); b < kBaudTexts.size())
     text += kBaudTexts[b];
-  if (const size_t p = CodeIndex(parityCode, kParityTexts.size()); p < kParityTexts.size())
-    text += kParityTexts[p];
+  if (const size_t p = CodeIndex(parityCode, parityTexts.size()); p < parityTexts.size())
+    text += parityTexts[p];
   if (dataBitsCode == '7' || dataBitsCode == '8') text += std::string(",") + dataBitsCode;
   return text + kStopBitsText;
 }
 
 std::string ProbeSettingsText(size_t attempt) {
   const size_t dataBits = attempt % kProbeDataBitsTexts.size();
-  const size_t parity = attempt / kProbeDataBitsTexts.size() % kProbeParityTexts.size();
-  const size_t baud = attempt / (kProbeDataBitsTexts.size() * kProbeParityTexts.size());
-  return std::string(kBaudTexts[baud % kBaudTexts.size()]) + kProbeParityTexts[parity] +
+  const size_t parity = attempt / kProbeDataBitsTexts.size() % kUpperParityTexts.size();
+  const size_t baud = attempt / (kProbeDataBitsTexts.size() * kUpperParityTexts.size());
+  return std::string(kBaudTexts[baud % kBaudTexts.size()]) + kUpperParityTexts[parity] +
          kProbeDataBitsTexts[dataBits] + kStopBitsText;
 }
 

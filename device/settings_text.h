@@ -2,6 +2,7 @@
 // applies ("19200,e,8,1"), and the codes that the line frame carries to the display.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,9 +12,17 @@
 
 namespace vfd {
 
+// The baud rates of the record's baud codes '0'..'3' (also the configuration page's list).
+inline constexpr std::array<const char*, 4> kBaudTexts = {"4800", "9600", "19200", "38400"};
+
+// The parity letter of a settings text: lower case for this side of the line ("19200,e,8,1"),
+// upper case where the probe and the external writer program spell it ("9600,N,8,1").
+enum class ParityLetters { kLower, kUpper };
+
 // From the record's codes: baud '0'..'3', parity '0'..'2', data bits '7'/'8', then ",1".
 // A code outside its range adds nothing for its field.
-std::string SettingsTextFromCodes(char baudCode, char parityCode, char dataBitsCode);
+std::string SettingsTextFromCodes(char baudCode, char parityCode, char dataBitsCode,
+                                  ParityLetters letters);
 
 // The probe's line settings, tried in this order: baud rate (outer), parity, data bits
 // (inner); attempt 0 is "4800,N,8,1", attempt 23 is "38400,O,7,1".

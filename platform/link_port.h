@@ -11,7 +11,8 @@
 
 namespace vfd {
 
-// A link handle is a file descriptor on Linux; -1 stands for "no link" everywhere.
+// A link handle names one open line; -1 stands for "no link" everywhere. A handle is never
+// given out again after its line was closed, so a stale copy can never reach another line.
 using LinkHandle = int;
 inline constexpr LinkHandle kInvalidLink = -1;
 
@@ -64,6 +65,10 @@ class LinkPort {
   // additionally bounds the whole call (the firmware traffic's per-call time-out).
   virtual size_t Write(LinkHandle h, const uint8_t* data, size_t n, int capMs = -1) = 0;
   virtual size_t Read(LinkHandle h, uint8_t* buffer, size_t n, int capMs = -1) = 0;
+  // Waits for an answer of n bytes: ends only when n bytes arrived or waitMs ran out. The
+  // line's time-outs and the gaps between bytes do not end it, so an answer that starts late
+  // or arrives in pieces is read whole. Returns the count read.
+  virtual size_t ReadWithin(LinkHandle h, uint8_t* buffer, size_t n, int waitMs) = 0;
   virtual void Close(LinkHandle h) = 0;
 };
 

@@ -9,8 +9,8 @@ std::vector<std::string> PosixLinkPort::ListPorts() { return ListSerialPorts(); 
 LinkHandle PosixLinkPort::Open(const std::string& name, OpenFailure* why) {
   std::shared_ptr<SerialLine> line = SerialLine::Open(name, why);
   if (!line) return kInvalidLink;
-  const LinkHandle h = line->fd();
   std::lock_guard<std::mutex> lock(mutex_);
+  const LinkHandle h = nextHandle_++;
   lines_[h] = std::move(line);
   return h;
 }
@@ -45,6 +45,11 @@ size_t PosixLinkPort::Write(LinkHandle h, const uint8_t* data, size_t n, int cap
 size_t PosixLinkPort::Read(LinkHandle h, uint8_t* buffer, size_t n, int capMs) {
   const std::shared_ptr<SerialLine> line = Find(h);
   return line ? line->Read(buffer, n, capMs) : 0;
+}
+
+size_t PosixLinkPort::ReadWithin(LinkHandle h, uint8_t* buffer, size_t n, int waitMs) {
+  const std::shared_ptr<SerialLine> line = Find(h);
+  return line ? line->ReadWithin(buffer, n, waitMs) : 0;
 }
 
 void PosixLinkPort::Close(LinkHandle h) {

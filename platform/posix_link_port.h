@@ -1,4 +1,6 @@
-// The real link port: each handle is the file descriptor of one open SerialLine.
+// The real link port: each handle names one open SerialLine. Handles are counted up, never
+// reused: Linux reuses descriptor numbers, so a handle kept past its Close must not reach the
+// line that got the same descriptor later.
 #pragma once
 
 #include <map>
@@ -27,6 +29,7 @@ class PosixLinkPort final : public LinkPort {
   bool RaiseDtr(LinkHandle h) override;
   size_t Write(LinkHandle h, const uint8_t* data, size_t n, int capMs = -1) override;
   size_t Read(LinkHandle h, uint8_t* buffer, size_t n, int capMs = -1) override;
+  size_t ReadWithin(LinkHandle h, uint8_t* buffer, size_t n, int waitMs) override;
   void Close(LinkHandle h) override;
 
  private:
@@ -36,6 +39,7 @@ class PosixLinkPort final : public LinkPort {
 
   mutable std::mutex mutex_;  // guards lines_ only; transfers run outside it
   std::map<LinkHandle, std::shared_ptr<SerialLine>> lines_;
+  LinkHandle nextHandle_ = 1;
 };
 
 }  // namespace vfd

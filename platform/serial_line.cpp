@@ -303,14 +303,21 @@ size_t SerialLine::Read(uint8_t* buffer, size_t n, int capMs) {
   const TimePoint end =
       std::min(TotalDeadline(start, timeouts_.readMultiplierMs, timeouts_.readConstantMs, n),
                CapDeadline(start, capMs));
+  return ReadUntil(buffer, n, end, timeouts_.readIntervalMs);
+}
+
+size_t SerialLine::ReadWithin(uint8_t* buffer, size_t n, int waitMs) {
+  return ReadUntil(buffer, n, CapDeadline(Clock::now(), std::max(waitMs, 0)), 0);
+}
+
+size_t SerialLine::ReadUntil(uint8_t* buffer, size_t n, TimePoint end, uint32_t intervalMs) {
   TimePoint gapEnd = kNever;  // the interval limit starts with the first byte
   size_t got = 0;
   while (got < n) {
     const ssize_t r = ::read(fd_, buffer + got, n - got);
     if (r > 0) {
       got += static_cast<size_t>(r);
-      if (timeouts_.readIntervalMs != 0)
-        gapEnd = Clock::now() + std::chrono::milliseconds(timeouts_.readIntervalMs);
+      if (intervalMs != 0) gapEnd = Clock::now() + std::chrono::milliseconds(intervalMs);
       continue;
     }
     if (r < 0 && errno == EINTR) continue;

@@ -2,6 +2,7 @@
 // the five time-outs reproduced with poll, purge, DTR and traced transfers.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,12 +52,17 @@ class SerialLine {
   // and trace it when wire tracing is on.
   size_t Write(const uint8_t* data, size_t n, int capMs = -1);
   size_t Read(uint8_t* buffer, size_t n, int capMs = -1);
+  // Ends only when n bytes arrived or waitMs ran out (the time-outs above do not apply).
+  size_t ReadWithin(uint8_t* buffer, size_t n, int waitMs);
 
  private:
   SerialLine(int fd, std::string name, bool pseudoTerminal);
   bool MakeRaw();
   bool ApplyToRealPort(const LineSettings& settings);
   bool ApplyToPseudoTerminal(const LineSettings& settings);
+  // Reads until n bytes, the deadline, or (intervalMs != 0) a gap after a byte longer than it.
+  size_t ReadUntil(uint8_t* buffer, size_t n, std::chrono::steady_clock::time_point end,
+                   uint32_t intervalMs);
 
   int fd_;
   std::string name_;

@@ -40,6 +40,9 @@ enum class Effect {
   kEnteredBootLoader,     // the boot loader took over (115200 8N1)
 };
 
+// The pause between the halves of an answer under the split-answers fault.
+inline constexpr int kSplitAnswerGapMs = 150;
+
 // Wrong behaviours to test the program's handling of a faulty display.
 struct Faults {
   bool silent = false;         // answers nothing at all
@@ -47,6 +50,7 @@ struct Faults {
   bool shortDefaults = false;  // defaults answer of 3 bytes
   bool shortMessage = false;   // message answer cut to 12 bytes
   bool ignoreCommandType = false;  // takes the command-type frame off the line, keeps its type
+  bool splitAnswers = false;  // every answer in two halves, kSplitAnswerGapMs apart (the wire)
 };
 
 struct FeedResult {

@@ -207,12 +207,26 @@ void PtyDisplay::AfterModel(const FeedResult& result, uint32_t baud) {
 }
 
 bool PtyDisplay::SendToHost(const std::vector<uint8_t>& answer, uint32_t baud) {
-  if (!options_.wirePace) return WriteAll(answer.data(), answer.size());
-  if (StopRequestedWithin(std::chrono::milliseconds(options_.latencyMs))) return false;
+  if (options_.wirePace && StopRequestedWithin(std::chrono::milliseconds(options_.latencyMs)))
+    return false;
+  bool split = false;
+  {
+    std::lock_guard lock(mutex_);
+    split = model_.GetFaults().splitAnswers && answer.size() > 1;
+  }
+  if (!split) return SendPart(answer.data(), answer.size(), baud);
+  const size_t half = answer.size() / 2;
+  return SendPart(answer.data(), half, baud) &&
+         !StopRequestedWithin(std::chrono::milliseconds(kSplitAnswerGapMs)) &&
+         SendPart(answer.data() + half, answer.size() - half, baud);
+}
+
+bool PtyDisplay::SendPart(const uint8_t* data, size_t n, uint32_t baud) {
+  if (!options_.wirePace) return WriteAll(data, n);
   const auto characterTime = std::chrono::microseconds(1'000'000 * kBitsPerCharacter / baud);
-  for (const uint8_t byte : answer) {
+  for (size_t i = 0; i < n; ++i) {
     if (StopRequestedWithin(characterTime)) return false;
-    if (!WriteAll(&byte, 1)) return false;
+    if (!WriteAll(data + i, 1)) return false;
   }
   return true;
 }

@@ -38,6 +38,7 @@ Faults (may be repeated):
   --fault short-message  message answer of 12 bytes
   --fault ignore-command-type
                          take the command-type frame but keep the command type
+  --fault split-answers  every answer in two halves, 150 ms apart
 Ending:
   --stdin-eof            also end when standard input reaches end-of-file (for a parent
                          process that holds a pipe to vfdsim)
@@ -163,7 +164,9 @@ bool TakeValueOption(const std::string& name, const std::string& value, VfdsimOp
     else if (value == "short-defaults") o.faults.shortDefaults = true;
     else if (value == "short-message") o.faults.shortMessage = true;
     else if (value == "ignore-command-type") o.faults.ignoreCommandType = true;
-    else return bad("silent, no-pn, short-defaults, short-message or ignore-command-type");
+    else if (value == "split-answers") o.faults.splitAnswers = true;
+    else return bad("silent, no-pn, short-defaults, short-message, ignore-command-type or "
+                    "split-answers");
     return true;
   }
   error = "vfdsim: " + name + " is not handled";  // kValueOptions and this function disagree

@@ -204,9 +204,10 @@ QComboBox* ConfigPage::ListOf(RuleList list) const {
 
 void ConfigPage::RemoveItemsContaining(RuleList list, const std::string& word) {
   QComboBox* combo = ListOf(list);
-  for (int i = combo->count() - 1; i >= 0; --i) {
-    if (ItemContainsWord(combo->itemText(i).toStdString(), word)) combo->removeItem(i);
-  }
+  std::vector<std::string> items;
+  for (int i = 0; i < combo->count(); ++i) items.push_back(combo->itemText(i).toStdString());
+  for (const size_t position : ItemsToRemove(items, word))
+    combo->removeItem(static_cast<int>(position));
 }
 
 void ConfigPage::HideCodePageRows() {

@@ -6,23 +6,9 @@
 #include <QString>
 #include <optional>
 
+#include "ui/model/message_buttons.h"
+
 namespace vfd {
-
-// Button sets, numbered as the message catalogue stores them.
-enum MessageType : unsigned {
-  kBoxOk = 0,           // OK
-  kBoxOkCancel = 1,     // OK, Cancel
-  kBoxYesNoCancel = 3,  // Yes, No, Cancel
-  kBoxYesNo = 4,        // Yes, No, with a question mark
-};
-
-// The pressed button.
-enum MessageAnswer : int {
-  kAnswerOk = 1,
-  kAnswerCancel = 2,
-  kAnswerYes = 6,
-  kAnswerNo = 7,
-};
 
 class Dialogs {
  public:

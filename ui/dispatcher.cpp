@@ -1,73 +1,46 @@
-// The dispatcher's hub: FuncControl, ErrControl and the file dialog procedure.
-#include <QApplication>
-#include <QDir>
-#include <QFile>
+#include "ui/dispatcher.h"
 
-#include "ui/dialogs.h"
-#include "ui/main_window.h"
-#include "ui/progress_window.h"
+#include <cassert>
+
+#include "ui/dispatcher_families.h"
 
 namespace vfd {
 
-void TForm1::FuncControl(int code) {
-  QApplication::processEvents();
-  switch (code) {
-    case kFuncAutoScan:
-      AutoScanFunction();
-      break;
-    case kFuncConnect:
-      ConnectFunction();
-      break;
-    case kFuncDisconnect:
-      DisconnectFunction();
-      break;
-    case kFuncSetToDevice:
-      SetToDeviceFunction();
-      break;
-    case kFuncGetFromDevice:
-      GetFromDeviceFunction();
-      break;
-    case kFuncExportSettings:
-    case kFuncCheckExport:
-      ExportSettingsFunction();
-      break;
-    case kFuncImportSettings:
-      ImportSettingsFunction();
-      break;
-    case kFuncDemo:
-      DemoFunction();
-      break;
-    case kFuncSetDefault:
-      SetDefaultFunction();
-      break;
-    case kFuncUpdate:
-      // The button handler leaves busy set for a running update; no update starts here,
-      // and an update that does not start clears it.
-      busy = false;
-      break;
-    default:
-      break;  // the font and firmware functions, and codes above 17
+Dispatcher::Dispatcher(LinkPort& linkPort, Sleeper& sleeper, DispatcherView& view,
+                       const MessageCatalogue& catalogue)
+    : deviceLink(linkPort, sleeper), serialPort(deviceLink), view_(view), catalogue_(catalogue) {
+  for (const Family family : Families()) {
+    for (const FunctionEntry& entry : family()) {
+      assert(functions_[entry.code] == nullptr && "a code served by two families");
+      functions_[entry.code] = entry.run;
+    }
   }
 }
 
-int TForm1::ErrControl(int code) { return ErrControl(code, std::string()); }
-
-int TForm1::ErrControl(int code, const std::string& detail) {
-  if (progress_ != nullptr) progress_->hide();
-  if (code == NOT_CONNECT) ShowLinkIndicator(false);
-  const CatalogueEntry& entry = catalogue_.Entry(code);
-  QString text = QString::fromStdString(entry.text);
-  if (!detail.empty()) text += QStringLiteral("\n") + QString::fromStdString(detail);
-  return dialogs_.MessageBox(text, QString::fromStdString(entry.title), entry.type);
+void Dispatcher::FuncControl(int code) {
+  view_.ProcessPendingEvents();
+  if (code < 0 || code >= kFuncCodeCount) return;
+  if (const DispatcherFunction run = functions_[code]) {
+    run(*this);
+  } else if (code == kFuncUpdate) {
+    // The button handler leaves busy set for a running update; no update starts here, and
+    // an update that does not start clears it.
+    busy = false;
+  }
 }
 
-std::optional<std::string> TForm1::AskFile(bool save, const QString& filter, const QString& ext) {
-  const QString remembered = QDir::currentPath();
-  const std::optional<QString> chosen =
-      save ? dialogs_.SaveFile(filter, ext, appDir_) : dialogs_.OpenFile(filter, appDir_);
-  if (!chosen) return std::nullopt;
-  QDir::setCurrent(remembered);
-  return QFile::encodeName(*chosen).toStdString();
+int Dispatcher::ErrControl(int code, const std::string& detail) {
+  view_.ShowProgressWindow(false);
+  if (code == NOT_CONNECT) view_.HideLinkIndicator();
+  const CatalogueEntry& entry = catalogue_.Entry(code);
+  const std::string text = detail.empty() ? entry.text : entry.text + "\n" + detail;
+  if (ReportsFailure(code)) failures_.push_back({code, text});
+  return view_.ShowBox(text, entry.title, entry.type);
+}
+
+void Dispatcher::ShowFailure(const std::string& text, const std::string& title, int code) {
+  failures_.push_back({code, text});
+  view_.ShowBox(text, title, kBoxOk);
 }
 
 }  // namespace vfd

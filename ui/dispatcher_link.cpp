@@ -1,116 +1,95 @@
-// The link functions of the dispatcher: auto-scan (0), connect (1), disconnect (2), set
-// default (17), and SetUILinkStatus, which brings the window in line with a link.
-#include <QLabel>
-#include <QListWidget>
-#include <QPlainTextEdit>
+// The link family: auto-scan (0), connect (1), disconnect (2) and set default (17).
 #include <cstdio>
-#include <cstring>
 
 #include "device/scan.h"
 #include "device/settings_exchange.h"
 #include "platform/debug_trace.h"
-#include "ui/dialogs.h"
-#include "ui/main_window.h"
-#include "ui/progress_window.h"
+#include "ui/dispatcher_families.h"
+#include "ui/model/message_buttons.h"
 
 namespace vfd {
 
 namespace {
+
 constexpr int kProgressLingerMs = 30;  // the progress window stays this long after a scan
-}
+// The port name field of the record holds 16 bytes.
+constexpr size_t kCurrentPortMaxChars = 15;
 
-void TForm1::CloseActiveLink() {
-  Disconnect(deviceLink, activeLink);
-  activeLink = kInvalidLink;
-}
-
-// An exchange that found the line unusable has closed it (deviceLink says so); the window
-// follows, so that it neither shows a link nor keeps the port list locked.
-void TForm1::SyncDroppedLink() {
-  if (activeLink == kInvalidLink || deviceLink.linkHandle != kInvalidLink) return;
-  activeLink = kInvalidLink;
-  SetUILinkStatus(kInvalidLink, currentPort);
-}
-
-// Code 0 and the tail of code 1: drop the old link, scan, take what was found.
-void TForm1::ScanOrConnect(bool scanAll) {
-  if (progress_ != nullptr) progress_->show();
-  CloseActiveLink();
-  SetUILinkStatus(kInvalidLink, currentPort);
-
-  activeLink = scanAll ? AutoScan(deviceLink, currentPort, deviceConfig,
-                                  static_cast<size_t>(ListBox1->count()))
-                       : Connect(deviceLink, currentPort, deviceConfig);
-  SetUILinkStatus(activeLink, currentPort);
-  if (activeLink != kInvalidLink && !automationMode) ErrControl(SUCCESS);
-
-  deviceLink.sleeper.SleepMs(kProgressLingerMs);
-  if (progress_ != nullptr) progress_->hide();
-}
-
-void TForm1::AutoScanFunction() { ScanOrConnect(true); }
-
-void TForm1::ConnectFunction() {
-  DebugTrace("Create Scan Event");
-  scanEvent.Reset();
-  const QListWidgetItem* selected = ListBox1->currentItem();
-  const QString port = selected != nullptr ? selected->text() : QString();
-  if (port.isEmpty()) {
-    ErrControl(COMPORT_NOT_SELECT);
-  } else if (static_cast<size_t>(port.toUtf8().size()) > kCurrentPortMaxChars) {
-    dialogs_.MessageBox(
-        QStringLiteral("The port name \"%1\" is longer than %2 characters and cannot be used.\n"
-                       "Choose another port, or give this one a shorter name below /dev "
-                       "(for instance a symbolic link) and list it in VFDCONFIG_PORTS.")
-            .arg(port)
-            .arg(kCurrentPortMaxChars),
-        QStringLiteral("Error"), kBoxOk);
-  } else {
-    currentPort = port.toStdString();
-    ScanOrConnect(false);
+// The window follows the link; a link that came up lends its version to the record.
+void ShowLink(Dispatcher& d) {
+  if (d.Linked()) {
+    std::snprintf(d.deviceConfig.firmwareText, sizeof d.deviceConfig.firmwareText, "%s",
+                  d.deviceLink.versionText.c_str());
   }
-  scanEvent.Set();
+  d.view().ShowLinkStatus(d.Linked(), d.currentPort);
+}
+
+// Code 0 and the tail of code 1: drop the old link, scan, take what was found. Why nothing
+// was found stays in LastScan (the progress window showed it, the command line prints it).
+void ScanOrConnect(Dispatcher& d, bool scanAll) {
+  d.view().ShowProgressWindow(true);
+  d.deviceLink.Close();
+  d.view().ShowLinkStatus(false, d.currentPort);
+
+  d.lastScan = scanAll ? AutoScan(d.deviceLink, d.currentPort, d.deviceConfig,
+                                  d.view().PortListCount())
+                       : Connect(d.deviceLink, d.currentPort, d.deviceConfig);
+  ShowLink(d);
+  if (d.Linked() && !d.automationMode) d.ErrControl(SUCCESS);
+
+  d.deviceLink.sleeper.SleepMs(kProgressLingerMs);
+  d.view().ShowProgressWindow(false);
+}
+
+void AutoScanFunction(Dispatcher& d) { ScanOrConnect(d, true); }
+
+void ConnectFunction(Dispatcher& d) {
+  DebugTrace("Create Scan Event");
+  d.scanEvent.Reset();
+  const std::string port = d.view().SelectedPort();
+  if (port.empty()) {
+    d.ErrControl(COMPORT_NOT_SELECT);
+  } else if (port.size() > kCurrentPortMaxChars) {
+    d.ShowFailure("The port name \"" + port + "\" is longer than " +
+                      std::to_string(kCurrentPortMaxChars) +
+                      " characters and cannot be used.\nChoose another port, or give this one a "
+                      "shorter name below /dev (for instance a symbolic link) and list it in "
+                      "VFDCONFIG_PORTS.",
+                  "Error");
+  } else {
+    d.currentPort = port;
+    ScanOrConnect(d, false);
+  }
+  d.scanEvent.Set();
   DebugTrace("Finish Scan!");
 }
 
-void TForm1::DisconnectFunction() {
-  CloseActiveLink();
-  SetUILinkStatus(kInvalidLink, currentPort);
-  deviceConfig.messageComplete = 1;
-  Memo2->clear();
+void DisconnectFunction(Dispatcher& d) {
+  d.deviceLink.Close();
+  d.view().ShowLinkStatus(false, d.currentPort);
+  d.deviceConfig.messageComplete = 1;
+  d.view().ClearReport();
 }
 
-void TForm1::SetDefaultFunction() {
-  if (ErrControl(DATA_WILL_EARSE) != kAnswerOk) return;
-  const ResultCode r = SetDefault(deviceLink);
-  ErrControl(r);
-  CloseActiveLink();
+void SetDefaultFunction(Dispatcher& d) {
+  if (d.ErrControl(DATA_WILL_EARSE) != kAnswerOk) return;
+  const Outcome r = SetDefault(d.deviceLink);
+  d.ErrControl(r);
+  d.deviceLink.Close();
   // The window no longer shows the closed link; a successful reset reconnects at once.
-  SetUILinkStatus(kInvalidLink, currentPort);
-  if (r == SUCCESS) FuncControl(kFuncConnect);
+  d.view().ShowLinkStatus(false, d.currentPort);
+  if (r.Ok()) d.FuncControl(kFuncConnect);
 }
 
-bool TForm1::SetUILinkStatus(LinkHandle handle, const std::string& portName) {
-  const QString port = QString::fromStdString(portName);
-  for (int i = 0; i < ListBox1->count(); ++i) {
-    if (ListBox1->item(i)->text() == port) ListBox1->setCurrentRow(i);
-  }
-  if (handle == kInvalidLink) {
-    Timer2.stop();
-    ShowLinkIndicator(false);
-    ListBox1->setEnabled(true);
-  } else {
-    Label35->setText(QStringLiteral("Connect: %1").arg(port));
-    const size_t versionLength = strnlen(deviceLink.versionText, sizeof deviceLink.versionText);
-    Label36->setText(QString::fromLatin1(deviceLink.versionText, static_cast<int>(versionLength)));
-    std::snprintf(deviceConfig.firmwareText, sizeof deviceConfig.firmwareText, "%.*s",
-                  static_cast<int>(versionLength), deviceLink.versionText);
-    SetupUIwithDevCfg();
-    ShowLinkIndicator(true);
-    StartLinkBlink();
-    ListBox1->setEnabled(false);
-  }
-  return serialPort.Attach(handle);
-}
+constexpr FunctionEntry kLinkFunctions[] = {
+    {kFuncAutoScan, &AutoScanFunction},
+    {kFuncConnect, &ConnectFunction},
+    {kFuncDisconnect, &DisconnectFunction},
+    {kFuncSetDefault, &SetDefaultFunction},
+};
+
+}  // namespace
+
+std::span<const FunctionEntry> LinkFunctions() { return kLinkFunctions; }
 
 }  // namespace vfd

@@ -35,14 +35,12 @@ QString ResDirOf(const QString& appDir) {
 TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QString& appDir,
                QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      deviceLink(linkPort, sleeper),
-      serialPort(linkPort),
-      linkPort_(linkPort),
       dialogs_(dialogs),
       appDir_(appDir),
       resDir_(ResDirOf(appDir)),
+      dispatcher_(linkPort, sleeper, *this, catalogue_),
       skins_(resDir_) {
-  deviceLink.commandTypes = this;
+  dispatcher_.deviceLink.commandTypes = this;
   BuildTitle();
   BuildMenu();
   BuildScanPage();
@@ -65,18 +63,18 @@ TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QSt
 }
 
 TForm1::~TForm1() {
-  deviceLink.progress = nullptr;
-  if (activeLink != kInvalidLink) linkPort_.Close(activeLink);
+  dispatcher_.deviceLink.progress = nullptr;
+  dispatcher_.deviceLink.Close();
 }
 
 void TForm1::AttachProgressWindow(TForm4& progress) {
   progress_ = &progress;
-  deviceLink.progress = &progress;
+  dispatcher_.deviceLink.progress = &progress;
 }
 
 void TForm1::FormCreate() {
-  automationMode = false;
-  scanEvent.Reset();
+  dispatcher_.automationMode = false;
+  dispatcher_.scanEvent.Reset();
 
   if (const auto lists = GetInitLists(resDir_.toStdString())) ApplyInitLists(*lists);
   GetInitConfig(resDir_.toStdString(), lists_);
@@ -86,9 +84,8 @@ void TForm1::FormCreate() {
   Edit2->clear();
   Label37->clear();
 
-  deviceConfig = DeviceConfig{};
+  dispatcher_.deviceConfig = DeviceConfig{};
   FillPortList();
-  activeLink = kInvalidLink;
 
   ShowVersion();
   LoadSkins();
@@ -129,7 +126,7 @@ void TForm1::ApplyInitLists(const InitLists& lists) {
 
 void TForm1::FillPortList() {
   ListBox1->clear();
-  for (const std::string& name : serialPort.EnumeratePorts()) {
+  for (const std::string& name : dispatcher_.serialPort.EnumeratePorts()) {
     DebugTrace("Add Port::%s", name.c_str());
     ListBox1->addItem(QString::fromStdString(name));
   }

@@ -1,7 +1,8 @@
 // TForm1, the borderless main window: title and version, the link indicator, the menu of six
 // picture buttons, four pages (Scan, How To Use, Check Settings, Change Settings with its
-// tabs) and eighteen skinned buttons, each of which sends its number to the dispatcher
-// FuncControl. The window owns the dispatcher's state and the one DeviceConfig/DeviceLink.
+// tabs) and eighteen skinned buttons, each of which sends its number to the dispatcher's
+// FuncControl. The window is the dispatcher's view (DispatcherView); the dispatcher holds the
+// session's state (ui/dispatcher.h).
 #pragma once
 
 #include <QString>
@@ -11,13 +12,12 @@
 #include <optional>
 #include <string>
 
-#include "device/device_config.h"
-#include "device/device_link.h"
 #include "device/link_events.h"
-#include "device/serial_port.h"
 #include "platform/link_port.h"
 #include "platform/sleeper.h"
-#include "ui/manual_reset_event.h"
+#include "ui/dispatcher.h"
+#include "ui/dispatcher_view.h"
+#include "ui/func_codes.h"
 #include "ui/model/choice_lists.h"
 #include "ui/model/message_catalogue.h"
 #include "ui/model/settings_report.h"
@@ -38,43 +38,9 @@ class TForm4;
 struct InitLists;
 
 inline constexpr int kMenuEntries = 6;
-inline constexpr int kButtonTableEntries = 18;
-inline constexpr size_t kCurrentPortMaxChars = 15;  // the port name field holds 16 bytes
+inline constexpr int kButtonTableEntries = kFuncCodeCount;
 
-// Menu positions (MenuControl indexes) and the page MenuControl(6) shows first.
-enum MenuIndex : int {
-  kMenuScan = 0,
-  kMenuHowTo = 1,
-  kMenuCheck = 2,
-  kMenuChange = 3,
-  kMenuHelp = 4,
-  kMenuExit = 5,
-  kMenuIndexPage = 6,
-};
-
-// Dispatcher codes, the positions in the button table.
-enum FuncCode : int {
-  kFuncAutoScan = 0,
-  kFuncConnect = 1,
-  kFuncDisconnect = 2,
-  kFuncSetToDevice = 3,
-  kFuncGetFromDevice = 4,
-  kFuncExportSettings = 5,
-  kFuncImportSettings = 6,
-  kFuncFontGet = 7,
-  kFuncFontSet = 8,
-  kFuncFontExport = 9,
-  kFuncFontImport = 10,
-  kFuncFontErase = 11,
-  kFuncEncryption = 12,
-  kFuncOpenBin = 13,
-  kFuncUpdate = 14,
-  kFuncCheckExport = 15,
-  kFuncDemo = 16,
-  kFuncSetDefault = 17,
-};
-
-class TForm1 final : public QWidget, public CommandTypeSink {
+class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherView {
  public:
   // appDir is the program's folder: every file dialog starts there; res/ and the external
   // writer program are looked up beside it, then in the installed data folder
@@ -86,13 +52,33 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   // The progress window created after this one (start-up order); shown by scans.
   void AttachProgressWindow(TForm4& progress);
 
-  // --- dispatcher ---
-  void FuncControl(int code);
-  // Shows catalogue entry code; returns the pressed button (1 OK, 2 Cancel, 6 Yes, 7 No).
-  int ErrControl(int code);
-  // The same, with detail (what exactly went wrong) on a line below the catalogue text.
-  int ErrControl(int code, const std::string& detail);
-  bool SetUILinkStatus(LinkHandle handle, const std::string& portName);
+  // --- the dispatcher's entry points ---
+  Dispatcher& dispatcher() { return dispatcher_; }
+  void FuncControl(int code) { dispatcher_.FuncControl(code); }
+  // Shows catalogue entry code, with detail on a line below; returns the pressed button
+  // (1 OK, 2 Cancel, 6 Yes, 7 No).
+  int ErrControl(int code, const std::string& detail = std::string()) {
+    return dispatcher_.ErrControl(code, detail);
+  }
+  bool Linked() const { return dispatcher_.Linked(); }
+
+  // --- DispatcherView ---
+  void ShowLinkStatus(bool linked, const std::string& portName) override;
+  void HideLinkIndicator() override { ShowLinkIndicator(false); }
+  void RefreshPages() override { SetupUIwithDevCfg(); }
+  void ClearReport() override;
+  void OpenMenu(int index) override { MenuControl(index); }
+  bool WindowOpen() const override { return isVisible(); }
+  void ProcessPendingEvents() override;
+  std::string SelectedPort() const override;
+  bool SelectPort(const std::string& portName) override;
+  size_t PortListCount() const override;
+  std::string MessageFieldText() const override;
+  void TakePageIntoRecord() override;
+  void ShowProgressWindow(bool shown) override;
+  int ShowBox(const std::string& text, const std::string& title, unsigned type) override;
+  std::optional<std::string> AskFile(bool save, const std::string& filter,
+                                     const std::string& defaultExt) override;
 
   // --- navigation ---
   void PageControl(QObject* sender);
@@ -114,21 +100,7 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   QWidget* FirmwareTab() const { return TabSheet3; }
   QWidget* LogoTab() const { return TabSheet4; }
 
-  // --- the dispatcher's state (read and set by start-up and the command line) ---
-  LinkHandle activeLink = kInvalidLink;
-  std::string currentPort = "COM1";
-  bool automationMode = false;
-  std::string commandFileName;  // file of the current command-line switch
-  bool busy = false;
-  int messageCodePage = 0;     // platform code page of the power-up message; 0 = default
-  ManualResetEvent scanEvent;  // reset when connect starts, set when it ends
-  DeviceConfig deviceConfig{};
-  DeviceLink deviceLink;
-  SerialPort serialPort;
-
-  // The port list (its selection is what code 1 connects to) and the settings report of the
-  // "Check Settings" page, for the command line.
-  QListWidget& PortList() { return *ListBox1; }
+  // The settings report of the "Check Settings" page, for the headless run.
   QString SettingsReport() const;
   // What the report shows, as values (the machine-readable report of a headless run).
   ReportInputs ReportValues() const;
@@ -170,25 +142,9 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   void Timer1Timer();
   void Timer2Timer();
 
-  // Dispatcher functions (dispatcher*.cpp).
-  void ScanOrConnect(bool scanAll);
-  void AutoScanFunction();
-  void ConnectFunction();
-  void DisconnectFunction();
-  void SetToDeviceFunction();
-  void GetFromDeviceFunction();
-  void ExportSettingsFunction();
-  void ImportSettingsFunction();
-  void DemoFunction();
-  void SetDefaultFunction();
-  void TakeMessage();
-  void CloseActiveLink();
-  void SyncDroppedLink();
+  // The link indicator (main_window_timers.cpp).
   void ShowLinkIndicator(bool visible);
   void StartLinkBlink();
-  // The file dialog procedure: starts in the program's folder, restores the current
-  // directory; nothing when the user cancelled.
-  std::optional<std::string> AskFile(bool save, const QString& filter, const QString& ext);
 
   // The LCM hand-over of the Firmware Update tab (lcm_handover.cpp).
   void HandOverToLcmWriter();
@@ -198,12 +154,12 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   void SetTabShown(QWidget* tab, bool shown);
   void RebuildReport();
 
-  LinkPort& linkPort_;
   Dialogs& dialogs_;
   const QString appDir_;
   const QString resDir_;
   TForm4* progress_ = nullptr;
   MessageCatalogue catalogue_;
+  Dispatcher dispatcher_;  // after the catalogue, which it reads
   ChoiceLists lists_;
   Skins skins_;
 
@@ -237,11 +193,11 @@ class TForm1 final : public QWidget, public CommandTypeSink {
   QWidget* TabSheet4 = nullptr;  // LOGO Setting
   ConfigPage* configPage_ = nullptr;
   QLineEdit* Edit2 = nullptr;
-  QLabel* Label33 = nullptr;
-  QLabel* Label34 = nullptr;
-  QLabel* Image29 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label37 = nullptr;
+  QLabel* Label33 = nullptr;  // the display's firmware version ("Device Version:")
+  QLabel* Label34 = nullptr;  // the version in the chosen firmware file ("BinFile Version:")
+  QLabel* Image29 = nullptr;  // the update's progress bar
+  QLabel* Label2 = nullptr;   // the update's status text, below the bar
+  QLabel* Label37 = nullptr;  // the update's percentage, over the middle of the bar
 
   QTimer Timer1;
   QTimer Timer2;

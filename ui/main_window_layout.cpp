@@ -166,7 +166,7 @@ void TForm1::BuildChangePage() {
 
   TabSheet1 = new QWidget;
   TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-  configPage_ = new ConfigPage(TabSheet1, deviceConfig, lists_, messageCodePage);
+  configPage_ = new ConfigPage(TabSheet1, dispatcher_.deviceConfig, lists_, dispatcher_.messageCodePage);
   configPage_->setGeometry(0, 0, 590, 410);
   MakeButton(kFuncSetToDevice, TabSheet1, 10, 420, QStringLiteral("Label19"),
              QStringLiteral("Set to Device"));

@@ -45,7 +45,7 @@ void TForm1::MenuControl(int index) {
   switch (index) {
     case kMenuScan:
       ScanGroup->show();
-      automationMode = false;
+      dispatcher_.automationMode = false;
       break;
     case kMenuHowTo:
     case kMenuHelp:
@@ -59,7 +59,7 @@ void TForm1::MenuControl(int index) {
       ChangeGroup->show();
       break;
     case kMenuExit:
-      if (busy && ErrControl(CONFIRM_EXIT) != kAnswerOk) break;
+      if (dispatcher_.busy && ErrControl(CONFIRM_EXIT) != kAnswerOk) break;
       close();
       QApplication::quit();
       break;
@@ -75,7 +75,7 @@ void TForm1::MenuControl(int index) {
 void TForm1::TabControl(int tabIndex) {
   if (programTabChange_) return;
   if (PageControl1->widget(tabIndex) != TabSheet3 ||
-      !HandsOverToLcmWriter(deviceConfig.firmwareText)) {
+      !HandsOverToLcmWriter(dispatcher_.deviceConfig.firmwareText)) {
     return;
   }
   HandOverToLcmWriter();
@@ -96,8 +96,8 @@ void TForm1::SetTabShown(QWidget* tab, bool shown) {
 }
 
 void TForm1::BtnDown(QObject* sender) {
-  if (busy) return;
-  busy = true;
+  if (dispatcher_.busy) return;
+  dispatcher_.busy = true;
   int position = -1;
   for (int i = 0; i < kButtonTableEntries; ++i) {
     if (buttons_[i].Owns(sender)) position = i;
@@ -108,7 +108,7 @@ void TForm1::BtnDown(QObject* sender) {
     BtnUp(sender);
   }
   // The update keeps busy set until it ends or is refused.
-  if (position != kFuncUpdate) busy = false;
+  if (position != kFuncUpdate) dispatcher_.busy = false;
 }
 
 void TForm1::BtnUp(QObject* sender) {

@@ -26,20 +26,20 @@ std::string TextOf(const char (&field)[N]) {
 }  // namespace
 
 void TForm1::SetupUIwithDevCfg() {
-  DebugTrace("%s", TextOf(deviceConfig.firmwareText).c_str());
+  DebugTrace("%s", TextOf(dispatcher_.deviceConfig.firmwareText).c_str());
   Memo2->clear();
   ApplyVariantRules();
   configPage_->SelectFromConfig();
   RebuildReport();
   Label33->setText(QString::fromStdString(
-      DeviceVersionValue(deviceLink.bootMode, TextOf(deviceLink.versionText))));
+      DeviceVersionValue(dispatcher_.deviceLink.bootMode, dispatcher_.deviceLink.versionText)));
   Label33->repaint();
   QApplication::processEvents();
 }
 
 // Removed items and hidden tabs stay so while the program runs.
 void TForm1::ApplyVariantRules() {
-  const VariantEffects effects = FirmwareVariantRules(TextOf(deviceConfig.firmwareText));
+  const VariantEffects effects = FirmwareVariantRules(TextOf(dispatcher_.deviceConfig.firmwareText));
   for (const std::string& line : effects.traceLines) DebugTrace("%s", line.c_str());
   if (effects.hideUserFontTab) SetTabShown(TabSheet2, false);
   if (effects.showLogoTab) SetTabShown(TabSheet4, true);
@@ -51,8 +51,8 @@ void TForm1::ApplyVariantRules() {
 
 ReportInputs TForm1::ReportValues() const {
   ReportInputs in = configPage_->ReportTexts();
-  in.versionText = TextOf(deviceLink.versionText);
-  in.currentPort = currentPort;
+  in.versionText = dispatcher_.deviceLink.versionText;
+  in.currentPort = dispatcher_.currentPort;
   return in;
 }
 

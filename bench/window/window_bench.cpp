@@ -70,9 +70,9 @@ int RunChild(int argc, char** argv) {
   auto* ports = form1.findChild<QListWidget*>(QStringLiteral("ListBox1"));
   ports->addItem(QString::fromStdString(display.PortName()));
   ports->setCurrentRow(ports->count() - 1);
-  form1.automationMode = true;
+  form1.dispatcher().automationMode = true;
   form1.FuncControl(vfd::kFuncConnect);
-  if (form1.activeLink == vfd::kInvalidLink) {
+  if (!form1.Linked()) {
     std::fprintf(stderr, "the simulated display did not answer\n");
     return 1;
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/serial_line.h"
 #include "program_run.h"
 
 namespace vfd::test {
@@ -162,13 +163,27 @@ TEST_F(BatchTest, PortThatIsNotListedOrTooLongStopsTheBatch) {
   for (const Case& c : cases) {
     const ProgramResult r = Run({"/p:" + c.port, "/c:" + cfg, "/v"}, Port() + "," + c.listed);
     EXPECT_EQ(r.exitStatus, 1) << c.name;
+    // Only the loop's box: no "Device Not Found" of a connect, no verdict of the /v after it.
     EXPECT_EQ(r.out, kInvalidPortLine) << c.name;
-    EXPECT_FALSE(Contains(r.err, "Create Scan Event")) << c.name;  // no connect was tried
-    EXPECT_FALSE(Contains(r.err, "Start Configure")) << c.name;
   }
   const json s = SavedSettings();
   EXPECT_EQ(s.at("baudCode"), "1");
   EXPECT_EQ(s.at("commandType"), "0");
+}
+
+// A port that another program holds: the box says why below the loop's own text, so that an
+// installer over SSH knows what to do; the exit status says the step failed.
+TEST_F(BatchTest, BusyPortIsReportedWithTheReason) {
+  StartDisplay();
+  const std::string cfg = WriteFile("store.cfg", kStoreCfg);
+  const std::unique_ptr<SerialLine> holder = SerialLine::Open(Port());
+  ASSERT_NE(holder, nullptr);
+  const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.out, "[Error] Serial Port has invaild setting, please confirm the setting! | The "
+                   "serial port " + Port() + " (/dev/" + Port() + ") is in use by another "
+                   "program. Close that program or pick another port, then try again.\n");
+  EXPECT_EQ(SavedSettings().at("baudCode"), "1");
 }
 
 TEST_F(BatchTest, AutoScanWithoutADisplayStopsTheBatch) {

@@ -16,7 +16,7 @@ TEST_F(CommandLineTest, ExitChosenWhileTheSwitchesRunEndsTheProgramAfterThem) {
     if (form->isVisible()) Click(form->MenuPair(kMenuExit).caption);
   };
 
-  const LoopEnd end = CommandLine(*form, dialogs).Run({"/u:new.ebin", "/f:shop.luf"});
+  const LoopEnd end = CommandLine(form->dispatcher()).Run({"/u:new.ebin", "/f:shop.luf"});
 
   EXPECT_EQ(end, LoopEnd::kQuit);
   EXPECT_FALSE(form->isVisible());
@@ -25,7 +25,7 @@ TEST_F(CommandLineTest, ExitChosenWhileTheSwitchesRunEndsTheProgramAfterThem) {
 
 TEST_F(CommandLineTest, BatchLeftAloneEndsInTheMessageLoop) {
   StartWindow();
-  EXPECT_EQ(CommandLine(*form, dialogs).Run({"/u:new.ebin"}), LoopEnd::kCompleted);
+  EXPECT_EQ(CommandLine(form->dispatcher()).Run({"/u:new.ebin"}), LoopEnd::kCompleted);
   EXPECT_TRUE(form->isVisible());
 }
 

@@ -1,4 +1,4 @@
-// Boxes of a headless run: one line each, answered OK (Yes), errors counted for the exit status.
+// Boxes of a headless run: one line each, answered OK (Yes).
 #include "app/headless_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -18,25 +18,7 @@ TEST(HeadlessDialogsTest, EveryBoxIsOneLine) {
   EXPECT_EQ(BoxLine("Result", ""), "[Result] ");
 }
 
-TEST(HeadlessDialogsTest, ErrorsAreOkBoxesWithAnErrorTitle) {
-  struct Case {
-    const char* title;
-    unsigned type;
-    bool error;
-  };
-  const Case cases[] = {
-      {"Error", kBoxOk, true},          {"ERROR", kBoxOk, true},
-      {"Warning", kBoxOk, true},        {"Fail!", kBoxOk, true},
-      {"Result", kBoxOk, false},        {"PASS!", kBoxOk, false},
-      {"Warning", kBoxOkCancel, false},  // a confirmation asks, it reports nothing
-      {"Confirm", kBoxYesNoCancel, false},
-      {"Close Serial Port", kBoxYesNo, false},
-      {"error", kBoxOk, false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(IsErrorBox(c.title, c.type), c.error) << c.title;
-}
-
-TEST(HeadlessDialogsTest, PrintsAnswersAndRemembersErrors) {
+TEST(HeadlessDialogsTest, PrintsEveryBoxAndAnswersOkOrYes) {
   char* buffer = nullptr;
   size_t size = 0;
   std::FILE* out = open_memstream(&buffer, &size);
@@ -47,12 +29,9 @@ TEST(HeadlessDialogsTest, PrintsAnswersAndRemembersErrors) {
   EXPECT_EQ(dialogs.MessageBox("Sure?", "Warning", kBoxOkCancel), kAnswerOk);
   EXPECT_EQ(dialogs.MessageBox("Close?", "Close Serial Port", kBoxYesNo), kAnswerYes);
   EXPECT_EQ(dialogs.MessageBox("Replace?", "Confirm", kBoxYesNoCancel), kAnswerYes);
-  EXPECT_FALSE(dialogs.ErrorShown());
   EXPECT_FALSE(dialogs.OpenFile("cfg file|*.cfg", "/opt").has_value());
   EXPECT_FALSE(dialogs.SaveFile("cfg file|*.cfg", "cfg", "/opt").has_value());
-  EXPECT_FALSE(dialogs.ErrorShown());
   EXPECT_EQ(dialogs.MessageBox("Fail! Parity Incorrectly!", "Fail!", kBoxOk), kAnswerOk);
-  EXPECT_TRUE(dialogs.ErrorShown());
   std::fclose(out);
 
   EXPECT_EQ(std::string(buffer, size),

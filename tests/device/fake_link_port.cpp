@@ -132,6 +132,12 @@ size_t FakeLinkPort::Read(LinkHandle h, uint8_t* buffer, size_t n, int capMs) {
   return count;
 }
 
+size_t FakeLinkPort::ReadWithin(LinkHandle h, uint8_t* buffer, size_t n, int waitMs) {
+  const size_t count = Read(h, buffer, n, waitMs);
+  calls_.back().within = true;
+  return count;
+}
+
 void FakeLinkPort::Close(LinkHandle h) {
   Record(Op::kClose, h);
   lines_.erase(h);
@@ -193,7 +199,10 @@ std::vector<std::string> FakeLinkPort::Transcript() const {
         break;
       case Op::kRaiseDtr: lines.push_back("dtr"); break;
       case Op::kWrite: lines.push_back("write " + Hex(c.bytes)); break;
-      case Op::kRead: lines.push_back("read " + std::to_string(c.n)); break;
+      case Op::kRead:
+        lines.push_back("read " + std::to_string(c.n) +
+                        (c.within ? " within " + std::to_string(c.ms) : ""));
+        break;
       case Op::kSleep: lines.push_back("sleep " + std::to_string(c.ms)); break;
       case Op::kClose: lines.push_back("close"); break;
     }

@@ -44,7 +44,8 @@ class FakeLinkPort final : public LinkPort {
     SerialTimeouts timeouts;
     unsigned flags = 0;          // purge flags
     size_t n = 0;                // bytes asked for (read)
-    int ms = -1;                 // capMs of a transfer, or the sleep
+    int ms = -1;                 // capMs of a transfer, the wait of a read within, or the sleep
+    bool within = false;         // a read within a wait (ReadWithin)
   };
 
   // What the ports hold: a display, or nothing (a port without a display).
@@ -68,6 +69,9 @@ class FakeLinkPort final : public LinkPort {
   bool RaiseDtr(LinkHandle h) override;
   size_t Write(LinkHandle h, const uint8_t* data, size_t n, int capMs = -1) override;
   size_t Read(LinkHandle h, uint8_t* buffer, size_t n, int capMs = -1) override;
+  // Recorded as a read with ms = waitMs; returns what is queued at once (nothing arrives
+  // later on the fake).
+  size_t ReadWithin(LinkHandle h, uint8_t* buffer, size_t n, int waitMs) override;
   void Close(LinkHandle h) override;
 
   // Bytes waiting to be read on an open handle.
@@ -81,7 +85,8 @@ class FakeLinkPort final : public LinkPort {
   std::vector<std::string> Applied() const;
   std::vector<int> Sleeps() const;
   // One line per call: "open ttyUSB0", "timeouts 3/3/2/3/2", "apply 9600,n,8,1",
-  // "purge rx" / "purge all", "dtr", "write 02 F5 01 00 00", "read 20", "sleep 200", "close".
+  // "purge rx" / "purge all", "dtr", "write 02 F5 01 00 00", "read 20" (a read within a wait:
+  // "read 20 within 500"), "sleep 200", "close".
   std::vector<std::string> Transcript() const;
   size_t OpenHandles() const { return lines_.size(); }
   // The line settings the computer's side last applied to h ("" before any).

@@ -39,11 +39,11 @@ class LinkFixture : public ::testing::Test {
   LinkHandle Connected(const FakeDisplay& display = {}) {
     port.ports = {kPort};
     port.displays[kPort] = display;
-    link.linkHandle = port.Open(kPort);
-    port.ApplySettings(link.linkHandle, display.lineSettings);
+    link.Open(kPort);
+    port.ApplySettings(link.Handle(), display.lineSettings);
     link.variant = display.variant;
     port.ClearCalls();
-    return link.linkHandle;
+    return link.Handle();
   }
 
   // A record with every field set, so that a test sees what changed.

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "device/settings_text.h"
 #include "link_fixture.h"
 #include "platform/debug_trace.h"
@@ -27,11 +29,10 @@ std::vector<std::string> SrcDcbLines(const TraceCapture& trace) {
   return lines;
 }
 
-std::vector<std::string> ProbeTexts(size_t count) {
-  std::vector<std::string> texts;
-  for (size_t i = 0; i < count; ++i) texts.push_back(ProbeSettingsText(i));
-  return texts;
-}
+// The probe's first ten line settings, in the order the display is looked for.
+const std::vector<std::string> kFirstTenProbeTexts = {
+    "4800,N,8,1", "4800,N,7,1", "4800,E,8,1", "4800,E,7,1", "4800,O,8,1",
+    "4800,O,7,1", "9600,N,8,1", "9600,N,7,1", "9600,E,8,1", "9600,E,7,1"};
 
 class ProbeTest : public test::LinkFixture {
  protected:
@@ -46,16 +47,16 @@ TEST_F(ProbeTest, DisplayAt9600Even7IsFoundAtAttempt10) {
   display.lineSettings = "9600,E,7,1";
   OnPort(&display);
   TraceCapture trace;
-  const LinkHandle h = ProbePort(link, kPort);
+  ASSERT_EQ(ProbePort(link, kPort), SUCCESS);
+  const LinkHandle h = link.Handle();
 
   ASSERT_NE(h, kInvalidLink);
   std::vector<std::string> applied = {"115200,n,8,1"};
-  for (const std::string& text : ProbeTexts(10)) applied.push_back(text);
+  applied.insert(applied.end(), kFirstTenProbeTexts.begin(), kFirstTenProbeTexts.end());
   EXPECT_EQ(port.Applied(), applied);
-  EXPECT_EQ(SrcDcbLines(trace), ProbeTexts(10));
-  EXPECT_EQ(ProbeTexts(10).back(), "9600,E,7,1");
-  EXPECT_STREQ(link.settingsText, "9600,E,7,1");
-  EXPECT_STREQ(link.versionText, "PN:VFD2X20 V1.03");
+  EXPECT_EQ(SrcDcbLines(trace), kFirstTenProbeTexts);
+  EXPECT_EQ(link.settingsText, "9600,E,7,1");
+  EXPECT_EQ(link.versionText, "PN:VFD2X20 V1.03");
   EXPECT_FALSE(link.bootMode);
 
   // Short time-outs while probing, the long ones once the display answered.
@@ -75,7 +76,7 @@ TEST_F(ProbeTest, OneAttemptIsApplyThenIdentityQueryThenRead) {
   FakeDisplay display;
   display.lineSettings = "4800,N,8,1";
   OnPort(&display);
-  ASSERT_NE(ProbePort(link, kPort), kInvalidLink);
+  ASSERT_EQ(ProbePort(link, kPort), SUCCESS);
   EXPECT_THAT(port.Transcript(),
               ElementsAre("open ttyUSB0", "timeouts 3/3/2/3/2", "apply 115200,n,8,1",
                           "purge rx", "write 40 F0 00 00 00 00 00 00", "sleep 150", "read 1",
@@ -87,10 +88,9 @@ TEST_F(ProbeTest, BootLoaderIsFoundFirst) {
   FakeDisplay display;
   display.inBootLoader = true;
   OnPort(&display);
-  const LinkHandle h = ProbePort(link, kPort);
-  ASSERT_NE(h, kInvalidLink);
+  ASSERT_EQ(ProbePort(link, kPort), SUCCESS);
   EXPECT_TRUE(link.bootMode);
-  EXPECT_STREQ(link.versionText, "ISP V2.0");
+  EXPECT_EQ(link.versionText, "ISP V2.0");
   EXPECT_THAT(port.Transcript(),
               ElementsAre("open ttyUSB0", "timeouts 3/3/2/3/2", "apply 115200,n,8,1",
                           "purge rx", "write 40 F0 00 00 00 00 00 00", "sleep 150", "read 1",
@@ -106,9 +106,9 @@ TEST_F(ProbeTest, SyncWithoutIdentificationGoesOnToTheApplication) {
     if (Hex(frame) == "40 F0 00 00 00 00 00 00") return std::vector<uint8_t>{0xAA};
     return std::nullopt;
   };
-  ASSERT_NE(ProbePort(link, kPort), kInvalidLink);
+  ASSERT_EQ(ProbePort(link, kPort), SUCCESS);
   EXPECT_FALSE(link.bootMode);
-  EXPECT_STREQ(link.versionText, "PN:VFD2X20 V1.03");
+  EXPECT_EQ(link.versionText, "PN:VFD2X20 V1.03");
   EXPECT_EQ(port.Applied().size(), 3u);  // boot loader, 4800,N,8,1, 4800,N,7,1
 }
 
@@ -129,20 +129,21 @@ TEST_F(ProbeTest, OnlyAnAnswerBeginningWithPnColonCounts) {
       if (Hex(frame) == "02 F5 01 00 00") return std::vector<uint8_t>(c.answer.begin(), c.answer.end());
       return std::nullopt;
     };
-    const LinkHandle h = ProbePort(probe, kPort);
-    EXPECT_EQ(h != kInvalidLink, c.counts) << Hex({c.answer.begin(), c.answer.end()});
+    EXPECT_EQ(ProbePort(probe, kPort).Ok(), c.counts) << Hex({c.answer.begin(), c.answer.end()});
+    EXPECT_EQ(probe.IsOpen(), c.counts);
     // A counted answer stops at the first attempt; noise lets all 24 run.
     EXPECT_EQ(fresh.Applied().size(), c.counts ? 2u : 1u + kProbeSettingsCount);
     if (c.counts) {
-      EXPECT_EQ(std::string(probe.versionText), c.answer);
+      EXPECT_EQ(probe.versionText, c.answer);
     }
   }
 }
 
 TEST_F(ProbeTest, PortWithoutDisplayTriesEverythingAndCloses) {
   OnPort(nullptr);
-  const LinkHandle before = link.linkHandle;
-  EXPECT_EQ(ProbePort(link, kPort), kInvalidLink);
+  const Outcome probe = ProbePort(link, kPort);
+  EXPECT_EQ(probe, DEVICE_NOT_FOUND);
+  EXPECT_EQ(probe.detail, "") << "a silent port needs no explanation";
   EXPECT_EQ(port.Applied().size(), 1u + kProbeSettingsCount);
   EXPECT_EQ(port.Applied().back(), "38400,O,7,1");
   std::vector<int> sleeps = {150};
@@ -150,7 +151,7 @@ TEST_F(ProbeTest, PortWithoutDisplayTriesEverythingAndCloses) {
   EXPECT_EQ(port.Sleeps(), sleeps);
   EXPECT_EQ(port.CallsOf(Op::kClose).size(), 1u);
   EXPECT_EQ(port.OpenHandles(), 0u);
-  EXPECT_EQ(link.linkHandle, before) << "ProbePort leaves the link to its caller";
+  EXPECT_FALSE(link.IsOpen());
 }
 
 TEST_F(ProbeTest, EveryFailureOnTheWayClosesThePortOnce) {
@@ -173,18 +174,21 @@ TEST_F(ProbeTest, EveryFailureOnTheWayClosesThePortOnce) {
     display.lineSettings = "38400,O,7,1";
     fresh.displays[kPort] = display;
     c.breakIt(fresh);
-    EXPECT_EQ(ProbePort(probe, kPort), kInvalidLink) << c.name;
+    EXPECT_EQ(ProbePort(probe, kPort), DEVICE_NOT_FOUND) << c.name;
+    EXPECT_FALSE(probe.IsOpen()) << c.name;
     EXPECT_EQ(fresh.Applied().size(), c.applies) << c.name;
     EXPECT_EQ(fresh.CallsOf(Op::kClose).size(), 1u) << c.name;
     EXPECT_EQ(fresh.OpenHandles(), 0u) << c.name;
   }
 }
 
-TEST_F(ProbeTest, PortThatCannotBeOpenedIsTracedWithTheReason) {
+TEST_F(ProbeTest, PortThatCannotBeOpenedCarriesTheReason) {
   OnPort(nullptr);
   port.unopenable = {kPort};
   TraceCapture trace;
-  EXPECT_EQ(ProbePort(link, kPort), kInvalidLink);
+  const Outcome probe = ProbePort(link, kPort);
+  EXPECT_EQ(probe, DEVICE_NOT_FOUND);
+  EXPECT_THAT(probe.detail, ::testing::HasSubstr("/dev/ttyUSB0 is in use by another program"));
   EXPECT_THAT(port.Transcript(), ElementsAre("open ttyUSB0"));
   EXPECT_TRUE(trace.Contains("/dev/ttyUSB0 is in use by another program"));
 }
@@ -200,9 +204,8 @@ TEST_F(AutoScanTest, ThreePortsDisplayOnTheSecond) {
   std::string currentPort = "old";
   DeviceConfig config{};
 
-  const LinkHandle h = AutoScan(link, currentPort, config, 3);
-  ASSERT_NE(h, kInvalidLink);
-  EXPECT_EQ(link.linkHandle, h);
+  ASSERT_EQ(AutoScan(link, currentPort, config, 3), SUCCESS);
+  EXPECT_TRUE(link.Available());
   EXPECT_EQ(currentPort, "ttyUSB0");
   EXPECT_THAT(progress.shown, ElementsAre(Pair(33, "Scan ttyS0"), Pair(66, "Scan ttyUSB0")));
   EXPECT_EQ(config.baudCode, '1');  // settings were read
@@ -235,7 +238,7 @@ TEST_F(AutoScanTest, ClearFrameFollowsVariantAndCommandType) {
     fresh.displays[kPort] = display;
     std::string currentPort;
     DeviceConfig config{};
-    ASSERT_NE(AutoScan(scan, currentPort, config, 1), kInvalidLink);
+    ASSERT_EQ(AutoScan(scan, currentPort, config, 1), SUCCESS);
     const std::vector<std::string> t = fresh.Transcript();
     EXPECT_EQ(t[t.size() - 2], std::string("write ") + c.clear)
         << int(c.variant) << " " << c.reportedType;
@@ -245,10 +248,10 @@ TEST_F(AutoScanTest, ClearFrameFollowsVariantAndCommandType) {
 TEST_F(AutoScanTest, NoPortsIsNotFoundAtOnce) {
   std::string currentPort = "ttyS0";
   DeviceConfig config{};
-  EXPECT_EQ(AutoScan(link, currentPort, config, 0), kInvalidLink);
+  EXPECT_EQ(AutoScan(link, currentPort, config, 0), DEVICE_NOT_FOUND);
   EXPECT_THAT(progress.shown, ElementsAre(Pair(100, "Device Not Found")));
   EXPECT_THAT(port.Transcript(), ElementsAre("sleep 1000"));
-  EXPECT_EQ(link.linkHandle, kInvalidLink);
+  EXPECT_FALSE(link.IsOpen());
 }
 
 TEST_F(AutoScanTest, PercentDividesByTheWindowsListOrTheFreshCount) {
@@ -269,7 +272,7 @@ TEST_F(AutoScanTest, PercentDividesByTheWindowsListOrTheFreshCount) {
     fresh.ports = {"ttyS0", "ttyS1", "ttyS2"};
     std::string currentPort;
     DeviceConfig config{};
-    EXPECT_EQ(AutoScan(scan, currentPort, config, c.portListCount), kInvalidLink);
+    EXPECT_EQ(AutoScan(scan, currentPort, config, c.portListCount), DEVICE_NOT_FOUND);
     std::vector<int> percents;
     for (const auto& [percent, text] : shown.shown) percents.push_back(percent);
     EXPECT_EQ(percents, c.percents) << "list of " << c.portListCount;
@@ -285,17 +288,37 @@ TEST_F(AutoScanTest, BusyPortCountsAsPortWithoutDisplay) {
   port.displays["ttyUSB0"] = FakeDisplay{};
   std::string currentPort;
   DeviceConfig config{};
-  EXPECT_NE(AutoScan(link, currentPort, config, 2), kInvalidLink);
+  EXPECT_EQ(AutoScan(link, currentPort, config, 2), SUCCESS);
   EXPECT_EQ(currentPort, "ttyUSB0");
+}
+
+// A scan that finds nothing says why the ports it could not open were not tried, one a line,
+// on the progress window and in its outcome; silent ports add nothing.
+TEST_F(AutoScanTest, NotFoundCarriesTheReasonsOfPortsThatWouldNotOpen) {
+  port.ports = {"ttyS0", "ttyS1", "ttyUSB0"};
+  port.unopenable = {"ttyS0", "ttyUSB0"};
+  std::string currentPort;
+  DeviceConfig config{};
+  const Outcome scan = AutoScan(link, currentPort, config, 3);
+  EXPECT_EQ(scan, DEVICE_NOT_FOUND);
+  const std::vector<std::string> lines = [&] {
+    std::vector<std::string> split;
+    std::istringstream in(scan.detail);
+    for (std::string line; std::getline(in, line);) split.push_back(line);
+    return split;
+  }();
+  ASSERT_EQ(lines.size(), 2u) << scan.detail;
+  EXPECT_THAT(lines[0], ::testing::HasSubstr("/dev/ttyS0 is in use by another program"));
+  EXPECT_THAT(lines[1], ::testing::HasSubstr("/dev/ttyUSB0 is in use by another program"));
+  EXPECT_EQ(progress.shown.back().second, "Device Not Found: " + scan.detail);
 }
 
 TEST_F(AutoScanTest, LinkStillHeldIsDroppedFirst) {
   const LinkHandle old = Connected();
   std::string currentPort = kPort;
   DeviceConfig config{};
-  const LinkHandle h = AutoScan(link, currentPort, config, 1);
-  ASSERT_NE(h, kInvalidLink);
-  EXPECT_NE(h, old);
+  ASSERT_EQ(AutoScan(link, currentPort, config, 1), SUCCESS);
+  EXPECT_NE(link.Handle(), old);
   const auto closes = port.CallsOf(Op::kClose);
   ASSERT_EQ(closes.size(), 1u);
   EXPECT_EQ(closes[0].handle, old);
@@ -308,9 +331,8 @@ TEST_F(ConnectTest, FoundShowsScanThenDeviceFind) {
   port.ports = {kPort};
   port.displays[kPort] = FakeDisplay{};
   DeviceConfig config{};
-  const LinkHandle h = Connect(link, kPort, config);
-  ASSERT_NE(h, kInvalidLink);
-  EXPECT_EQ(link.linkHandle, h);
+  ASSERT_EQ(Connect(link, kPort, config), SUCCESS);
+  EXPECT_TRUE(link.Available());
   EXPECT_THAT(progress.shown, ElementsAre(Pair(0, "Scan ttyUSB0"), Pair(100, "Device Find")));
   EXPECT_EQ(config.messageComplete, 1);
   const std::vector<std::string> t = port.Transcript();
@@ -320,25 +342,44 @@ TEST_F(ConnectTest, FoundShowsScanThenDeviceFind) {
 TEST_F(ConnectTest, PortWithoutDisplayIsNotFound) {
   port.ports = {kPort};
   DeviceConfig config{};
-  EXPECT_EQ(Connect(link, kPort, config), kInvalidLink);
-  EXPECT_EQ(link.linkHandle, kInvalidLink);
+  EXPECT_EQ(Connect(link, kPort, config), DEVICE_NOT_FOUND);
+  EXPECT_FALSE(link.IsOpen());
   EXPECT_THAT(progress.shown, ElementsAre(Pair(0, "Scan ttyUSB0"), Pair(100, "Device Not Found")));
   EXPECT_EQ(port.Sleeps().back(), 1000);
   EXPECT_EQ(port.OpenHandles(), 0u);
 }
 
+// Without a progress window the scan is the same scan: found and not found alike.
 TEST_F(ConnectTest, WorksWithoutAProgressSink) {
   link.progress = nullptr;
   port.ports = {kPort};
   DeviceConfig config{};
-  EXPECT_EQ(Connect(link, kPort, config), kInvalidLink);
+  EXPECT_EQ(Connect(link, kPort, config), DEVICE_NOT_FOUND);
+  EXPECT_EQ(port.Sleeps().back(), 1000);
+  EXPECT_EQ(port.OpenHandles(), 0u);
+  port.displays[kPort] = FakeDisplay{};
+  EXPECT_EQ(Connect(link, kPort, config), SUCCESS);
+  EXPECT_EQ(link.versionText, "PN:VFD2X20 V1.03");
+  EXPECT_TRUE(progress.shown.empty());
 }
 
-TEST_F(ConnectTest, DisconnectClosesOnce) {
-  const LinkHandle h = Connected();
-  Disconnect(link, h);
-  EXPECT_EQ(link.linkHandle, kInvalidLink);
+TEST_F(ConnectTest, CloseClosesOnceAndForgetsTheLine) {
+  Connected();
+  link.Close();
+  link.Close();
+  EXPECT_FALSE(link.IsOpen());
+  EXPECT_EQ(link.Handle(), kInvalidLink);
   EXPECT_THAT(port.Transcript(), ElementsAre("close"));
+  EXPECT_EQ(port.OpenHandles(), 0u);
+}
+
+// A probe that fails on a port other than the one connected still leaves no stale line: the
+// link never names a line that was closed.
+TEST_F(ConnectTest, FailedConnectLeavesNoLine) {
+  Connected();
+  DeviceConfig config{};
+  EXPECT_EQ(Connect(link, "ttyS9", config), DEVICE_NOT_FOUND);
+  EXPECT_FALSE(link.IsOpen());
   EXPECT_EQ(port.OpenHandles(), 0u);
 }
 

@@ -32,7 +32,8 @@ class SerialPortTest : public ::testing::Test {
   }
 
   FakeLinkPort fake;
-  SerialPort serial{fake};
+  DeviceLink link{fake, fake.sleeper()};
+  SerialPort serial{link};
 };
 
 TEST_F(SerialPortTest, OpenSetsUpTheProgrammingLine) {
@@ -59,7 +60,8 @@ TEST_F(SerialPortTest, OpenFailuresCloseAndReportFalse) {
     FakeLinkPort fresh;
     fresh.ports = {kPort};
     c.breakIt(fresh);
-    SerialPort port(fresh);
+    DeviceLink freshLink(fresh, fresh.sleeper());
+    SerialPort port(freshLink);
     port.SetPortName(kPort);
     TraceCapture trace;
     EXPECT_FALSE(port.Open()) << c.name;
@@ -72,31 +74,44 @@ TEST_F(SerialPortTest, OpenFailuresCloseAndReportFalse) {
   }
 }
 
-TEST_F(SerialPortTest, OpenUsesAnAttachedHandleAsItIs) {
-  const LinkHandle link = fake.Open(kPort);
-  serial.Attach(link);
+TEST_F(SerialPortTest, OpenUsesTheLinksOpenLineAsItIs) {
+  ASSERT_TRUE(link.Open(kPort));
+  const LinkHandle line = link.Handle();
   fake.ClearCalls();
   ASSERT_TRUE(serial.Open());
-  EXPECT_EQ(serial.Handle(), link);
+  EXPECT_EQ(serial.Handle(), line);
   EXPECT_TRUE(fake.CallsOf(Op::kOpen).empty());
-
-  // An attached invalid handle makes Open fail; Close, then Open opens afresh.
-  serial.Attach(kInvalidLink);
-  EXPECT_FALSE(serial.Open());
-  serial.Close();
-  EXPECT_TRUE(serial.Open());
-  EXPECT_NE(serial.Handle(), kInvalidLink);
+  EXPECT_EQ(fake.LineOf(line), "115200,n,8,1");
 }
 
-TEST_F(SerialPortTest, CloseActsOnTheMirroredHandleOnce) {
-  const LinkHandle link = fake.Open(kPort);
-  serial.Attach(link);
+TEST_F(SerialPortTest, CloseClosesTheLinksLineOnce) {
+  ASSERT_TRUE(link.Open(kPort));
+  const LinkHandle line = link.Handle();
   fake.ClearCalls();
   serial.Close();
   serial.Close();
   EXPECT_FALSE(serial.IsOpen());
+  EXPECT_FALSE(link.IsOpen());
   ASSERT_EQ(fake.CallsOf(Op::kClose).size(), 1u);
-  EXPECT_EQ(fake.CallsOf(Op::kClose)[0].handle, link);
+  EXPECT_EQ(fake.CallsOf(Op::kClose)[0].handle, line);
+}
+
+// The window closes the link and opens it again (the firmware update does, at 115200): the
+// port object then transfers on the new line, never on the number of the closed one.
+TEST_F(SerialPortTest, ALineClosedBehindItsBackIsNeverAddressed) {
+  Opened();
+  const LinkHandle first = serial.Handle();
+  link.Close();
+  const uint8_t frame[] = {0x40};
+  EXPECT_FALSE(serial.Write(frame, 1));
+  EXPECT_TRUE(fake.CallsOf(Op::kWrite).empty()) << "nothing goes to a closed line";
+
+  ASSERT_TRUE(serial.Open());
+  EXPECT_NE(serial.Handle(), first);
+  EXPECT_TRUE(serial.Write(frame, 1));
+  const auto writes = fake.CallsOf(Op::kWrite);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].handle, serial.Handle());
 }
 
 TEST_F(SerialPortTest, EnumerateListsWithoutOpening) {

@@ -24,11 +24,29 @@ TEST_F(ReadSettingsTest, QueriesInOrderEachPacedBy100Ms) {
   DeviceConfig config{};
   ASSERT_EQ(ReadSettings(link, config), SUCCESS);
   EXPECT_THAT(port.Transcript(),
-              ElementsAre("purge rx", "write 02 F4 7E 00 00", "sleep 100", "read 1",    //
-                          "purge rx", "write 02 F5 00 00 00", "sleep 100", "read 7",    //
-                          "purge rx", "write 02 F4 04 01 00", "sleep 100", "read 20",   //
-                          "purge rx", "write 02 F4 05 00 00", "sleep 100", "read 4",    //
+              ElementsAre("purge rx", "write 02 F4 7E 00 00", "sleep 100", "read 1 within 500",
+                          "purge rx", "write 02 F5 00 00 00", "sleep 100", "read 7 within 500",
+                          "purge rx", "write 02 F4 04 01 00", "sleep 100", "read 20 within 500",
+                          "purge rx", "write 02 F4 05 00 00", "sleep 100", "read 4 within 500",
                           "purge rx", "write 0C", "sleep 100"));
+}
+
+// An answer that did not come whole is followed by a quiet wait before the next query, so
+// that the rest of it, arriving late, is discarded and not read as the next answer.
+TEST_F(ReadSettingsTest, IncompleteAnswerIsSettledBeforeTheNextQuery) {
+  Connected();
+  port.script = [](const std::string&, const std::vector<uint8_t>& frame)
+      -> std::optional<std::vector<uint8_t>> {
+    if (Hex(frame) == "02 F5 00 00 00") return std::vector<uint8_t>{'8', '1', '0'};
+    return std::nullopt;
+  };
+  DeviceConfig config{};
+  ASSERT_EQ(ReadSettings(link, config), SUCCESS);
+  const std::vector<std::string> t = port.Transcript();
+  ASSERT_GE(t.size(), 10u);
+  EXPECT_THAT(std::vector<std::string>(t.begin() + 4, t.begin() + 10),
+              ElementsAre("purge rx", "write 02 F5 00 00 00", "sleep 100", "read 7 within 500",
+                          "read 64 within 500", "purge rx"));
 }
 
 TEST_F(ReadSettingsTest, FillsTheRecordFromTheAnswers) {
@@ -72,12 +90,22 @@ TEST_F(ReadSettingsTest, Variant1CommandTypeIsShownInItsOwnList) {
   EXPECT_EQ(commandTypes.lists[0][0], "0=DSP800");
 }
 
+// The sink only hears of the read: without it the record and the wire are the same.
 TEST_F(ReadSettingsTest, WorksWithoutACommandTypeSink) {
+  FakeDisplay display;
+  display.variant = 1;
+  Connected(display);
+  DeviceConfig withSink = FilledConfig();
+  ASSERT_EQ(ReadSettings(link, withSink), SUCCESS);
+  const std::vector<std::string> transcript = port.Transcript();
+
   link.commandTypes = nullptr;
-  Connected();
-  DeviceConfig config{};
-  EXPECT_EQ(ReadSettings(link, config), SUCCESS);
-  EXPECT_EQ(config.baudCode, '1');
+  port.ClearCalls();
+  DeviceConfig withoutSink = FilledConfig();
+  ASSERT_EQ(ReadSettings(link, withoutSink), SUCCESS);
+  EXPECT_EQ(0, std::memcmp(&withSink, &withoutSink, sizeof withSink));
+  EXPECT_EQ(port.Transcript(), transcript);
+  EXPECT_EQ(commandTypes.lists.size(), 1u) << "only the read with the sink refilled the list";
 }
 
 TEST_F(ReadSettingsTest, SilentDisplayLeavesZerosAndKeepsMessageAndDefaults) {
@@ -170,9 +198,9 @@ TEST_F(WriteSettingsTest, EightFramesEachFollowedBy200MsThenTheLineFollows) {
                           "write 02 F6 38 32 31", "sleep 200",               // 8 bits, 19200, even
                           "apply 19200,e,8,1"));
   EXPECT_TRUE(trace.Contains("_cmd.cmd[_cmd.Data_Pos]=config->_DisInfo::1"));
-  EXPECT_STREQ(link.settingsText, "19200,e,8,1");
+  EXPECT_EQ(link.settingsText, "19200,e,8,1");
   EXPECT_EQ(0, std::memcmp(&config, &before, sizeof config));
-  EXPECT_EQ(link.linkHandle, h);
+  EXPECT_EQ(link.Handle(), h);
   // The display followed to the new line settings, and so did the computer's side.
   EXPECT_EQ(port.displays[kPort].lineSettings, "19200,e,8,1");
   EXPECT_EQ(port.LineOf(h), "19200,e,8,1");
@@ -207,8 +235,11 @@ TEST_F(WriteSettingsTest, RefusedLineSettingsCloseTheLinkOnce) {
   port.refusedSettings = {"19200,e,8,1"};
   DeviceConfig config = FilledConfig();
   const DeviceConfig before = config;
-  EXPECT_EQ(WriteSettings(link, config), SUCCESS);
-  EXPECT_EQ(link.linkHandle, kInvalidLink);
+  const Outcome written = WriteSettings(link, config);
+  EXPECT_EQ(written, DATA_NOT_WRITE) << "the display took settings this side cannot follow";
+  EXPECT_THAT(written.detail, ::testing::HasSubstr("19200,e,8,1"));
+  EXPECT_THAT(written.detail, ::testing::HasSubstr("Connect again"));
+  EXPECT_FALSE(link.IsOpen());
   const auto closes = port.CallsOf(FakeLinkPort::Op::kClose);
   ASSERT_EQ(closes.size(), 1u);
   EXPECT_EQ(closes[0].handle, h);
@@ -228,7 +259,7 @@ TEST_F(WriteSettingsTest, NoLinkAndDeadLine) {
   EXPECT_EQ(WriteSettings(link, config), DATA_NOT_WRITE);
   EXPECT_EQ(port.Written().size(), 1u) << "stops at the first frame that does not go out";
   EXPECT_TRUE(port.Applied().empty()) << "the line keeps its settings";
-  EXPECT_EQ(link.linkHandle, h);
+  EXPECT_EQ(link.Handle(), h);
 }
 
 class CommandTest : public test::LinkFixture {};

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/debug_trace.h"
-#include "tests/ui_model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace vfd {
 namespace {
@@ -132,9 +132,10 @@ class SettingsFileBadFile : public SettingsFileTest,
 TEST_P(SettingsFileBadFile, IsRefusedWithTheReasonAndTheRecordUnchanged) {
   const BadFile& c = GetParam();
   const DeviceConfig before = record_;
-  const std::string file = folder_.Write("bad.cfg", c.text);
+  // The parser alone: the bytes, and the name the reason is to give.
+  const std::string file = "/media/stick/bad.cfg";
   std::string why;
-  EXPECT_EQ(ImportSettings(file, record_, &why), FILE_READ_ERROR);
+  EXPECT_EQ(ParseSettings(c.text, file, record_, &why), FILE_READ_ERROR);
   EXPECT_TRUE(SameBytes(record_, before));
   EXPECT_NE(why.find(file), std::string::npos) << why;
   EXPECT_NE(why.find(c.whyContains), std::string::npos) << why;

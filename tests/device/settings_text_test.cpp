@@ -19,18 +19,22 @@ DeviceConfig Codes(char baud, char parity, char dataBits) {
 TEST(SettingsTextTest, BuiltFromTheRecordCodes) {
   struct Case {
     char baud, parity, dataBits;
-    const char* text;
+    const char* lower;
+    const char* upper;  // the probe's and the external writer's spelling
   };
   const Case cases[] = {
-      {'0', '0', '8', "4800,n,8,1"},   {'1', '0', '8', "9600,n,8,1"},
-      {'2', '1', '8', "19200,e,8,1"},  {'3', '2', '7', "38400,o,7,1"},
+      {'0', '0', '8', "4800,n,8,1", "4800,N,8,1"},   {'1', '0', '8', "9600,n,8,1", "9600,N,8,1"},
+      {'2', '1', '8', "19200,e,8,1", "19200,E,8,1"}, {'3', '2', '7', "38400,o,7,1", "38400,O,7,1"},
       // A code outside its range adds nothing for its field.
-      {'4', '0', '8', ",n,8,1"},       {'1', '3', '8', "9600,8,1"},
-      {'1', '0', '9', "9600,n,1"},     {'\0', '\0', '\0', ",1"},
+      {'4', '0', '8', ",n,8,1", ",N,8,1"},           {'1', '3', '8', "9600,8,1", "9600,8,1"},
+      {'1', '0', '9', "9600,n,1", "9600,N,1"},       {'\0', '\0', '\0', ",1", ",1"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(SettingsTextFromCodes(c.baud, c.parity, c.dataBits), c.text)
+  for (const Case& c : cases) {
+    EXPECT_EQ(SettingsTextFromCodes(c.baud, c.parity, c.dataBits, ParityLetters::kLower), c.lower)
         << c.baud << c.parity << c.dataBits;
+    EXPECT_EQ(SettingsTextFromCodes(c.baud, c.parity, c.dataBits, ParityLetters::kUpper), c.upper)
+        << c.baud << c.parity << c.dataBits;
+  }
 }
 
 TEST(SettingsTextTest, ProbeTriesBaudThenParityThenDataBits) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "device/cmd_frame.h"
+#include "device/pauses.h"
 #include "device/scan.h"
 #include "device/serial_port.h"
 #include "device/settings_exchange.h"
@@ -28,7 +29,7 @@ class WireTest : public ::testing::Test {
     display = std::make_unique<sim::PtyDisplay>(state);
     std::string error;
     ASSERT_TRUE(display->Start(&error)) << error;
-    ASSERT_NE(Connect(link, display->PortName(), config), kInvalidLink);
+    ASSERT_EQ(Connect(link, display->PortName(), config), SUCCESS);
   }
 
   // A record with every field the program sends set to something the display does not hold.
@@ -46,10 +47,6 @@ class WireTest : public ::testing::Test {
     c.commandType = '4';
     std::strcpy(c.firmwareText, "PN:VFD220 V1.00");
     return c;
-  }
-
-  ~WireTest() override {
-    if (link.linkHandle != kInvalidLink) Disconnect(link, link.linkHandle);
   }
 
   PosixLinkPort port;
@@ -71,9 +68,9 @@ TEST_F(WireTest, ConnectFindsTheDisplayAndReadsItsSettings) {
   state.settings.commandType = '3';  // DSP800
   ConnectTo(state);
 
-  EXPECT_STREQ(link.versionText, "PN:VFD220 V1.00");
+  EXPECT_EQ(link.versionText, "PN:VFD220 V1.00");
   EXPECT_FALSE(link.bootMode);
-  EXPECT_STREQ(link.settingsText, "19200,N,8,1");
+  EXPECT_EQ(link.settingsText, "19200,N,8,1");
   EXPECT_EQ(config.baudCode, '2');
   EXPECT_EQ(config.parityCode, '0');
   EXPECT_EQ(config.dataBitsCode, '8');
@@ -95,10 +92,10 @@ TEST_F(WireTest, BootLoaderAnswersTheProbeAt115200) {
   state.bootMode = true;
   display = std::make_unique<sim::PtyDisplay>(state);
   ASSERT_TRUE(display->Start());
-  link.linkHandle = ProbePort(link, display->PortName());
-  ASSERT_NE(link.linkHandle, kInvalidLink);
+  ASSERT_EQ(ProbePort(link, display->PortName()), SUCCESS);
+  EXPECT_TRUE(link.IsOpen());
   EXPECT_TRUE(link.bootMode);
-  EXPECT_STREQ(link.versionText, "ISP V1.00");
+  EXPECT_EQ(link.versionText, "ISP V1.00");
 }
 
 TEST_F(WireTest, ProgrammingPortTalksToTheBootLoader) {
@@ -106,7 +103,7 @@ TEST_F(WireTest, ProgrammingPortTalksToTheBootLoader) {
   state.bootMode = true;
   display = std::make_unique<sim::PtyDisplay>(state);
   ASSERT_TRUE(display->Start());
-  SerialPort serial(port);
+  SerialPort serial(link);
   serial.SetPortName(display->PortName());
   ASSERT_TRUE(serial.Open());
 
@@ -145,8 +142,8 @@ TEST_F(WireTest, WriteThenReadRoundTrip) {
     ASSERT_EQ(WriteSettings(link, written), SUCCESS);
     EXPECT_EQ(0, std::memcmp(&written, &before, sizeof written));
     EXPECT_TRUE(wire.Contains(display->PortName() + " >> " + c.lineFrame));
-    EXPECT_STREQ(link.settingsText, "19200,e,8,1");
-    ASSERT_NE(link.linkHandle, kInvalidLink);
+    EXPECT_EQ(link.settingsText, "19200,e,8,1");
+    ASSERT_TRUE(link.IsOpen());
 
     const sim::DisplaySettings held = display->Snapshot().settings;
     EXPECT_EQ(held.baudCode, sim::kBaud19200);
@@ -167,7 +164,7 @@ TEST_F(WireTest, WriteThenReadRoundTrip) {
     EXPECT_EQ(readBack.commandType, '4');
     EXPECT_EQ(readBack.variant, c.variant);
 
-    Disconnect(link, link.linkHandle);
+    link.Close();
   }
 }
 
@@ -223,6 +220,56 @@ TEST_F(FaultyDisplayTest, PartialMessageKeepsTheBytesThatDidNotCome) {
   EXPECT_EQ(Message(), std::string(sim::kShortMessageAnswerBytes, 'b') +
                            std::string(20 - sim::kShortMessageAnswerBytes, 'a'));
   EXPECT_EQ(config.DL1, 8);
+}
+
+// A display that answers late, or in two halves with a pause between them, is read as it is:
+// every answer goes to its own query, never to the next one (a late variant byte read as the
+// first settings byte would shift the whole record).
+TEST(LateAnswerTest, ReadSettingsGivesTheDisplaysRecordAtAnyLatency) {
+  struct Case {
+    int latencyMs;
+    bool split;
+  };
+  for (const Case c : {Case{50, false}, Case{150, false}, Case{250, false}, Case{5, true},
+                       Case{150, true}}) {
+    SCOPED_TRACE(testing::Message() << c.latencyMs << " ms" << (c.split ? ", split" : ""));
+    sim::DisplayState state;
+    state.variant = 1;
+    state.settings.baudCode = sim::kBaud4800;
+    state.settings.parityCode = sim::kParityOdd;
+    state.settings.message = sim::DisplaySettings::FilledMessage('m');
+    state.settings.charSet = 12;
+    state.settings.codePage = 31;
+    state.settings.dl1 = 3;
+    state.settings.dl2 = 6;
+    state.settings.commandType = '5';
+    state.settings.disInfo = 1;
+    sim::PtyDisplay display(state, {.wirePace = true, .latencyMs = c.latencyMs},
+                            {.splitAnswers = c.split});
+    ASSERT_TRUE(display.Start());
+
+    PosixLinkPort port;
+    SystemSleeper sleeper;
+    DeviceLink link(port, sleeper);
+    ASSERT_TRUE(link.Open(display.PortName()));
+    ASSERT_TRUE(port.SetTimeouts(link.Handle(), kLinkTimeouts));
+    ASSERT_TRUE(port.ApplySettings(link.Handle(), "4800,o,8,1"));
+
+    DeviceConfig config{};
+    ASSERT_EQ(ReadSettings(link, config), SUCCESS);
+    EXPECT_EQ(config.variant, 1);
+    EXPECT_EQ(config.dataBitsCode, '8');
+    EXPECT_EQ(config.baudCode, '0');
+    EXPECT_EQ(config.parityCode, '2');
+    EXPECT_EQ(config.charSet, 12);
+    EXPECT_EQ(config.codePage, 31);
+    EXPECT_EQ(config.commandType, '5');
+    EXPECT_EQ(config._DisInfo, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(config.message), 20), std::string(20, 'm'));
+    EXPECT_EQ(config.messageComplete, 1);
+    EXPECT_EQ(config.DL1, 3);
+    EXPECT_EQ(config.DL2, 6);
+  }
 }
 
 }  // namespace

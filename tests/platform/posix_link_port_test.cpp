@@ -45,6 +45,26 @@ TEST(PosixLinkPort, HandlesAddressTheirOwnLines) {
   port.Close(b);
 }
 
+// The system reuses a closed descriptor's number at once; a handle never is. A copy of a
+// closed handle kept somewhere must not reach the line opened after it.
+TEST(PosixLinkPort, AClosedHandleNeverAddressesALineOpenedLater) {
+  PtyPair first, second;
+  PosixLinkPort port;
+  const LinkHandle old = port.Open(first.name());
+  ASSERT_NE(old, kInvalidLink);
+  port.Close(old);
+  const LinkHandle fresh = port.Open(second.name());
+  ASSERT_NE(fresh, kInvalidLink);
+  EXPECT_NE(fresh, old);
+
+  const Bytes frame{0x0C};
+  EXPECT_EQ(port.Write(old, frame.data(), frame.size()), 0u);
+  EXPECT_TRUE(second.Receive(8, 50).empty()) << "nothing reached the new line";
+  EXPECT_EQ(port.Write(fresh, frame.data(), frame.size()), 1u);
+  EXPECT_EQ(second.Receive(8, 1000), frame);
+  port.Close(fresh);
+}
+
 TEST(PosixLinkPort, UnknownOrClosedHandlesDoNothing) {
   PtyPair pty;
   PosixLinkPort port;

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/debug_trace.h"
-#include "tests/ui_model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace vfd {
 namespace {

@@ -64,6 +64,26 @@ TEST_F(SerialLineTest, ReadEndsWhenTheGapAfterAByteExceedsTheInterval) {
   EXPECT_EQ(received_, (Bytes{0x02, 0xF5, 0x01}));
 }
 
+// An answer that starts late and comes in two pieces is read whole within the wait, whatever
+// the line's time-outs would have cut; a silent line gives nothing once the wait is over.
+TEST_F(SerialLineTest, ReadWithinIgnoresTheTimeOutsAndTheGapsUntilItsWaitEnds) {
+  line_->SetTimeouts({.readIntervalMs = 10, .readMultiplierMs = 1, .readConstantMs = 5});
+  Bytes buffer(4);
+  auto read =
+      std::async(std::launch::async, [&] { return line_->ReadWithin(buffer.data(), 4, 5000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // longer than every time-out
+  pty_.Send({0x31, 0x32});
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // ten intervals between pieces
+  pty_.Send({0x33, 0x34, 0x35});
+  EXPECT_EQ(read.get(), 4u);
+  EXPECT_EQ(buffer, (Bytes{0x31, 0x32, 0x33, 0x34}));
+
+  Bytes rest(4);
+  EXPECT_EQ(line_->ReadWithin(rest.data(), 4, 50), 1u) << "the fifth byte stays for the next read";
+  EXPECT_EQ(rest[0], 0x35);
+  EXPECT_EQ(line_->ReadWithin(rest.data(), 4, 50), 0u);
+}
+
 TEST_F(SerialLineTest, IntervalCountsOnlyAfterTheFirstByte) {
   line_->SetTimeouts({.readIntervalMs = 10, .readMultiplierMs = 0, .readConstantMs = 60000});
   Bytes buffer(2);

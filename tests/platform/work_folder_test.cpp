@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui_model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace vfd {
 namespace {

@@ -35,7 +35,8 @@ TEST(VfdsimOptionsTest, StartingStateFromTheCommandLine) {
                                   "--command-type", "5", "--char-set", "31", "--code-page", "12",
                                   "--display-info", "1", "--boot", "--pace", "--latency-ms", "20",
                                   "--fault", "silent", "--fault", "short-message",
-                                  "--fault", "ignore-command-type", "--stdin-eof"},
+                                  "--fault", "ignore-command-type", "--fault", "split-answers",
+                                  "--stdin-eof"},
                                  o, error))
       << error;
   const DisplayState s = Apply(o);
@@ -55,6 +56,7 @@ TEST(VfdsimOptionsTest, StartingStateFromTheCommandLine) {
   EXPECT_TRUE(o.faults.silent);
   EXPECT_TRUE(o.faults.shortMessage);
   EXPECT_TRUE(o.faults.ignoreCommandType);
+  EXPECT_TRUE(o.faults.splitAnswers);
   EXPECT_FALSE(o.faults.noPnPrefix);
   EXPECT_TRUE(o.stdinEof);
 }

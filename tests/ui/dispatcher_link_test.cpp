@@ -8,8 +8,6 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "device/command_types.h"
-#include "device/variant.h"
 #include "window_fixture.h"
 
 namespace vfd::test {
@@ -27,8 +25,8 @@ TEST_F(DispatcherLinkTest, ConnectWithoutSelectedPortAsksForOneAndStillSetsTheSc
 
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please select serial port first! (0)");
-  EXPECT_TRUE(form->scanEvent.IsSet());
-  EXPECT_EQ(form->activeLink, kInvalidLink);
+  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
+  EXPECT_FALSE(form->Linked());
 }
 
 TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink) {
@@ -46,16 +44,16 @@ TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink
 
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
-  ASSERT_NE(form->activeLink, kInvalidLink);
-  EXPECT_TRUE(form->scanEvent.IsSet());
-  EXPECT_EQ(form->currentPort, display->PortName());
+  ASSERT_TRUE(form->Linked());
+  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
+  EXPECT_EQ(form->dispatcher().currentPort, display->PortName());
   EXPECT_TRUE(display->WaitForEffect(sim::Effect::kCleared, 2000ms)) << "screen not cleared";
 
   EXPECT_FALSE(Child<QLabel>("Image28")->isHidden());
   EXPECT_EQ(Child<QLabel>("Label35")->text().toStdString(), "Connect: " + display->PortName());
   EXPECT_EQ(Child<QLabel>("Label36")->text(), QStringLiteral("PN:VFD220 V1.00"));
   EXPECT_FALSE(Child<QListWidget>("ListBox1")->isEnabled());
-  EXPECT_STREQ(form->deviceConfig.firmwareText, "PN:VFD220 V1.00");
+  EXPECT_STREQ(form->dispatcher().deviceConfig.firmwareText, "PN:VFD220 V1.00");
 
   EXPECT_EQ(Child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("9600"));
   EXPECT_EQ(Child<QComboBox>("ComboBox2")->currentText(), QStringLiteral("None"));
@@ -67,7 +65,7 @@ TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink
   EXPECT_TRUE(Child<QCheckBox>("CheckBox1")->isChecked());
   EXPECT_EQ(Child<QLineEdit>("Edit1")->text().trimmed(), QStringLiteral("HELLO"));
   EXPECT_EQ(Child<QLabel>("Label33")->text(), QStringLiteral("VFD220 V1.00"));
-  EXPECT_EQ(form->messageCodePage, 1252);
+  EXPECT_EQ(form->dispatcher().messageCodePage, 1252);
 
   const QString report = Child<QPlainTextEdit>("Memo2")->toPlainText();
   EXPECT_TRUE(report.startsWith(QStringLiteral("Firmware Version :PN:VFD220 V1.00\n")))
@@ -84,10 +82,11 @@ TEST_F(DispatcherLinkTest, EverySettingsReadRefillsTheCommandTypesOfTheDisplaysV
   ConnectToDisplay();
 
   QComboBox* types = Child<QComboBox>("ComboBox6");
-  const auto expected = CommandTypeEntries(kVariant1);
+  const std::vector<std::string> expected = {"0=DSP800", "1=ESC/POS", "2=POS",   "3=ADM787",
+                                             "4=AEDEX",  "5=UTC/P",   "6=UTC/S", "7=CD5220"};
   ASSERT_EQ(types->count(), static_cast<int>(expected.size()));
   for (int i = 0; i < types->count(); ++i) {
-    EXPECT_EQ(types->itemText(i).toStdString(), expected[i]) << i;
+    EXPECT_EQ(types->itemText(i).toStdString(), expected[static_cast<size_t>(i)]) << i;
   }
   EXPECT_TRUE(types->currentText().endsWith(QStringLiteral("DSP800")))
       << types->currentText().toStdString();
@@ -101,10 +100,10 @@ TEST_F(DispatcherLinkTest, ConnectToSilentDisplayShowsNoBoxAndLeavesThePortListF
   Press(kFuncConnect);
 
   EXPECT_TRUE(dialogs.boxes.empty()) << Describe(dialogs.boxes.front());
-  EXPECT_EQ(form->activeLink, kInvalidLink);
+  EXPECT_FALSE(form->Linked());
   EXPECT_TRUE(Child<QLabel>("Image28")->isHidden());
   EXPECT_TRUE(Child<QListWidget>("ListBox1")->isEnabled());
-  EXPECT_TRUE(form->scanEvent.IsSet());
+  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
   EXPECT_EQ(progress->StatusLabel().text(), QStringLiteral("Device Not Found"));
   EXPECT_FALSE(progress->isVisible());
 }
@@ -120,17 +119,17 @@ TEST_F(DispatcherLinkTest, PortNameLongerThanFifteenCharactersIsRefusedWithAReas
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("serial/by-id/usb-display0")));
   EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("longer than 15 characters")));
-  EXPECT_EQ(form->activeLink, kInvalidLink);
-  EXPECT_EQ(form->currentPort, "COM1");
-  EXPECT_TRUE(form->scanEvent.IsSet());
+  EXPECT_FALSE(form->Linked());
+  EXPECT_EQ(form->dispatcher().currentPort, "COM1");
+  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
 }
 
 TEST_F(DispatcherLinkTest, AutoScanFindsTheDisplayAndNamesItsPort) {
   StartWindow();
   Press(kFuncAutoScan);
 
-  ASSERT_NE(form->activeLink, kInvalidLink);
-  EXPECT_EQ(form->currentPort, display->PortName());
+  ASSERT_TRUE(form->Linked());
+  EXPECT_EQ(form->dispatcher().currentPort, display->PortName());
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
   EXPECT_EQ(Child<QListWidget>("ListBox1")->currentItem()->text().toStdString(),
@@ -144,12 +143,12 @@ TEST_F(DispatcherLinkTest, DisconnectClosesTheLinkClearsTheReportAndShowsNothing
   Press(kFuncDisconnect);
 
   EXPECT_TRUE(dialogs.boxes.empty());
-  EXPECT_EQ(form->activeLink, kInvalidLink);
-  EXPECT_EQ(form->deviceLink.linkHandle, kInvalidLink);
+  EXPECT_FALSE(form->Linked());
+  EXPECT_FALSE(form->dispatcher().deviceLink.IsOpen());
   EXPECT_TRUE(Child<QLabel>("Image28")->isHidden());
   EXPECT_TRUE(Child<QListWidget>("ListBox1")->isEnabled());
   EXPECT_TRUE(Child<QPlainTextEdit>("Memo2")->toPlainText().isEmpty());
-  EXPECT_EQ(form->deviceConfig.messageComplete, 1);
+  EXPECT_EQ(form->dispatcher().deviceConfig.messageComplete, 1);
 }
 
 TEST_F(DispatcherLinkTest, GetFromDeviceWhileNotConnectedShowsEntryFourAndHidesTheIndicator) {
@@ -159,7 +158,7 @@ TEST_F(DispatcherLinkTest, GetFromDeviceWhileNotConnectedShowsEntryFourAndHidesT
   ConnectToDisplay();
   // The LCM hand-over closes the link and leaves the indicator showing.
   ChooseTab(form->FirmwareTab());
-  ASSERT_EQ(form->activeLink, kInvalidLink);
+  ASSERT_FALSE(form->Linked());
   ASSERT_FALSE(Child<QLabel>("Image28")->isHidden());
   dialogs.Clear();
 
@@ -195,8 +194,8 @@ TEST_F(DispatcherLinkTest, SetDefaultConfirmedResetsTheDisplayAndReconnects) {
   EXPECT_EQ(Describe(dialogs.boxes[1]), "[Result] Success (0)");  // the reset
   EXPECT_EQ(Describe(dialogs.boxes[2]), "[Result] Success (0)");  // the reconnect
   EXPECT_TRUE(resetSeen);
-  EXPECT_NE(form->activeLink, kInvalidLink);
-  EXPECT_TRUE(form->scanEvent.IsSet());
+  EXPECT_TRUE(form->Linked());
+  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
   EXPECT_EQ(Child<QComboBox>("ComboBox4")->currentText(), QStringLiteral("0=USA"));
 }
 
@@ -205,13 +204,13 @@ TEST_F(DispatcherLinkTest, SetDefaultCancelledSendsNothingAndKeepsTheLink) {
   state.settings.charSet = 5;
   StartWindow(state);
   ConnectToDisplay();
-  const LinkHandle before = form->activeLink;
+  const LinkHandle before = form->dispatcher().deviceLink.Handle();
   dialogs.answers = {kAnswerCancel};
 
   Press(kFuncSetDefault);
 
   ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(form->activeLink, before);
+  EXPECT_EQ(form->dispatcher().deviceLink.Handle(), before);
   EXPECT_EQ(display->Snapshot().settings.charSet, 5);
 }
 
@@ -226,28 +225,42 @@ TEST_F(DispatcherLinkTest, BusyHoldsOffASecondButtonWhileOneRuns) {
   ASSERT_EQ(dialogs.boxes.size(), 1u) << Describe(dialogs.boxes.back());
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
   EXPECT_EQ(display->Snapshot().demoRuns, 0u);
-  EXPECT_FALSE(form->busy);
+  EXPECT_FALSE(form->dispatcher().busy);
 }
 
+// While a function runs (here: its box is up), the other buttons do nothing and Exit asks
+// first; once it ended the buttons work again.
 TEST_F(DispatcherLinkTest, WhileBusyButtonsDoNothingAndExitAsksFirst) {
   StartWindow();
-  form->busy = true;  // as while an update runs
+  bool pressedWhileBusy = false;
+  dialogs.onBox = [&](const ShownBox&) {
+    if (pressedWhileBusy) return;
+    pressedWhileBusy = true;
+    Press(kFuncDisconnect);
+    Press(kFuncGetFromDevice);
+    dialogs.answers = {kAnswerCancel};  // Exit's question, asked while the first box is up
+    form->MenuControl(kMenuExit);
+  };
 
-  Press(kFuncGetFromDevice);
-  EXPECT_TRUE(dialogs.boxes.empty());
+  Press(kFuncDemo);  // "connect first": its box is up while the rest is tried
 
-  dialogs.answers = {kAnswerCancel};
-  form->MenuControl(kMenuExit);
-  ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(Describe(dialogs.boxes[0]),
+  ASSERT_EQ(dialogs.boxes.size(), 2u);
+  EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please connect with device first. (0)");
+  EXPECT_EQ(Describe(dialogs.boxes[1]),
             "[Confirm] Application still on process, are you sure to leave? (1)");
   EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->dispatcher().busy);
+
+  dialogs.onBox = nullptr;
+  dialogs.Clear();
+  Press(kFuncGetFromDevice);
+  ASSERT_EQ(dialogs.boxes.size(), 1u) << "free again once the function ended";
 }
 
 TEST_F(DispatcherLinkTest, UpdateThatStartsNothingLeavesTheButtonsFree) {
   StartWindow();
   Press(kFuncUpdate);
-  EXPECT_FALSE(form->busy);
+  EXPECT_FALSE(form->dispatcher().busy);
   Press(kFuncGetFromDevice);
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please connect with device first. (0)");

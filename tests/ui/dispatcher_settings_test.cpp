@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "device/settings_file.h"
-#include "tests/ui_model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "window_fixture.h"
 
 namespace vfd::test {
@@ -51,10 +51,10 @@ TEST_F(DispatcherSettingsTest, SetToDeviceWritesThePageAndReadsItBack) {
   EXPECT_EQ(stored.disInfo, 1);
   EXPECT_EQ(std::string(stored.message.begin(), stored.message.end()), "WELCOME             ");
   // Read back over the line at its new speed.
-  EXPECT_NE(form->activeLink, kInvalidLink);
+  EXPECT_TRUE(form->Linked());
   EXPECT_EQ(Child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("19200"));
   EXPECT_EQ(Child<QComboBox>("ComboBox4")->currentText(), QStringLiteral("3=U.K."));
-  EXPECT_EQ(form->messageCodePage, 850);
+  EXPECT_EQ(form->dispatcher().messageCodePage, 850);
 }
 
 TEST_F(DispatcherSettingsTest, ExportThenImportRestoresThePageWithoutTouchingTheDisplay) {
@@ -79,7 +79,7 @@ TEST_F(DispatcherSettingsTest, ExportThenImportRestoresThePageWithoutTouchingThe
   ASSERT_FALSE(folder.Read("shop.cfg").empty());
 
   Choose("ComboBox4", QStringLiteral("1=FRANCE"));
-  ASSERT_EQ(form->deviceConfig.charSet, 1);
+  ASSERT_EQ(form->dispatcher().deviceConfig.charSet, 1);
   dialogs.Clear();
   dialogs.files = {cfg};
 
@@ -90,7 +90,7 @@ TEST_F(DispatcherSettingsTest, ExportThenImportRestoresThePageWithoutTouchingThe
   EXPECT_EQ(dialogs.fileAsks[0].filter, QStringLiteral("cfg file|*.cfg"));
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
-  EXPECT_EQ(form->deviceConfig.charSet, 7);
+  EXPECT_EQ(form->dispatcher().deviceConfig.charSet, 7);
   EXPECT_EQ(Child<QComboBox>("ComboBox4")->currentText(), QStringLiteral("7=SPAIN"));
   EXPECT_EQ(display->Snapshot().settings.charSet, 7);
   EXPECT_FALSE(display->WaitForEffect(sim::Effect::kSettingStored, 300ms)) << "import wrote";
@@ -112,7 +112,7 @@ TEST_F(DispatcherSettingsTest, CancelledFileDialogsDoNothing) {
 TEST_F(DispatcherSettingsTest, MalformedFileIsRefusedWithItsReasonAndChangesNothing) {
   StartWindow();
   ConnectToDisplay();
-  const DeviceConfig before = form->deviceConfig;
+  const DeviceConfig before = form->dispatcher().deviceConfig;
   const std::string bad = folder.Write("bad.cfg", "this is not a settings file\r\n");
   dialogs.files = {QString::fromStdString(bad)};
 
@@ -124,7 +124,7 @@ TEST_F(DispatcherSettingsTest, MalformedFileIsRefusedWithItsReasonAndChangesNoth
   EXPECT_EQ(lines[0], QStringLiteral("File can't read, Please check the file is exist!"));
   EXPECT_TRUE(lines[1].contains(QStringLiteral("bad.cfg"))) << lines[1].toStdString();
   EXPECT_EQ(dialogs.boxes[0].title, QStringLiteral("Error"));
-  EXPECT_EQ(std::memcmp(&before, &form->deviceConfig, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(&before, &form->dispatcher().deviceConfig, sizeof before), 0);
 }
 
 TEST_F(DispatcherSettingsTest, DemoRunsOnlyInCommandSetsThatHaveOne) {
@@ -152,7 +152,7 @@ TEST_F(DispatcherSettingsTest, DemoRunsOnlyInCommandSetsThatHaveOne) {
       EXPECT_TRUE(display->WaitForEffect(sim::Effect::kDemoRan, 2000ms));
     }
     EXPECT_EQ(display->Snapshot().demoRuns, c.demoRuns);
-    TearDown();
+    StopWindow();
     dialogs.Clear();
   }
 }
@@ -161,26 +161,26 @@ TEST_F(DispatcherSettingsTest, AutomationModeLeavesOutSuccessBoxesButNotErrors) 
   sim::DisplayState state;
   state.settings.charSet = 4;
   StartWindow(state);
-  form->automationMode = true;
+  form->dispatcher().automationMode = true;
   SelectDisplayPort();
 
   form->FuncControl(kFuncConnect);
-  ASSERT_NE(form->activeLink, kInvalidLink);
+  ASSERT_TRUE(form->Linked());
   form->FuncControl(kFuncGetFromDevice);
   form->FuncControl(kFuncAutoScan);
-  ASSERT_NE(form->activeLink, kInvalidLink);
+  ASSERT_TRUE(form->Linked());
 
   // Import takes commandFileName and asks for no file.
   const std::string good = folder.File("good.cfg");
-  ASSERT_EQ(ExportSettings(good, form->deviceConfig), SUCCESS);
-  form->deviceConfig.charSet = 0;
-  form->commandFileName = good;
+  ASSERT_EQ(ExportSettings(good, form->dispatcher().deviceConfig), SUCCESS);
+  form->dispatcher().deviceConfig.charSet = 0;
+  form->dispatcher().commandFileName = good;
   form->FuncControl(kFuncImportSettings);
-  EXPECT_EQ(form->deviceConfig.charSet, 4);
+  EXPECT_EQ(form->dispatcher().deviceConfig.charSet, 4);
   EXPECT_TRUE(dialogs.boxes.empty()) << Describe(dialogs.boxes.front());
   EXPECT_TRUE(dialogs.fileAsks.empty());
 
-  form->commandFileName = folder.File("missing.cfg");
+  form->dispatcher().commandFileName = folder.File("missing.cfg");
   form->FuncControl(kFuncImportSettings);
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_TRUE(dialogs.boxes[0].text.startsWith(
@@ -188,7 +188,7 @@ TEST_F(DispatcherSettingsTest, AutomationModeLeavesOutSuccessBoxesButNotErrors) 
 
   // Opening the Scan page ends automation mode.
   form->MenuControl(kMenuScan);
-  EXPECT_FALSE(form->automationMode);
+  EXPECT_FALSE(form->dispatcher().automationMode);
 }
 
 }  // namespace

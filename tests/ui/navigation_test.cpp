@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/debug_trace.h"
-#include "tests/ui_model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "ui/lcm_handover.h"
 #include "window_fixture.h"
 
@@ -54,8 +54,8 @@ TEST_F(NavigationTest, StartsOnTheHowToUsePageWithTheVersionAndWithoutLink) {
   EXPECT_EQ(version->text(), QStringLiteral("V " VFD_VERSION_TEXT));
   EXPECT_EQ(version->geometry().right() + 1, form->width() - 10);
   EXPECT_TRUE(Child<QLabel>("Image28")->isHidden());
-  EXPECT_EQ(form->activeLink, kInvalidLink);
-  EXPECT_FALSE(form->automationMode);
+  EXPECT_FALSE(form->Linked());
+  EXPECT_FALSE(form->dispatcher().automationMode);
   EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_FALSE(Child<QTabWidget>("PageControl1")->isTabVisible(3));  // LOGO Setting
   for (int i = 0; i < kMenuEntries; ++i) {
@@ -191,7 +191,7 @@ TEST_F(LcmHandOverTest, YesClosesThePortAndStartsTheWriterWithTheLineSettings) {
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]),
             "[Close Serial Port] If you want to update LCM VFD must colse serial port, Close? (4)");
-  EXPECT_EQ(form->activeLink, kInvalidLink);
+  EXPECT_FALSE(form->Linked());
   EXPECT_EQ(Child<QTabWidget>("PageControl1")->currentWidget(), form->ConfigurationTab());
   const std::string expected = std::filesystem::canonical(folder.path()).string() +
                                "\nPN:7QXKRT2(010)\n" + display->PortName() + "\n9600,N,8,1\n";
@@ -200,12 +200,12 @@ TEST_F(LcmHandOverTest, YesClosesThePortAndStartsTheWriterWithTheLineSettings) {
 
 TEST_F(LcmHandOverTest, NoKeepsTheLinkAndReturnsToConfiguration) {
   StartWithWriter();
-  const LinkHandle link = form->activeLink;
+  const LinkHandle link = form->dispatcher().deviceLink.Handle();
   dialogs.answers = {kAnswerNo};
   ChooseTab(form->FirmwareTab());
 
   ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(form->activeLink, link);
+  EXPECT_EQ(form->dispatcher().deviceLink.Handle(), link);
   EXPECT_EQ(Child<QTabWidget>("PageControl1")->currentWidget(), form->ConfigurationTab());
   std::this_thread::sleep_for(200ms);
   EXPECT_FALSE(std::filesystem::exists(folder.File("writer.out")));
@@ -221,7 +221,7 @@ TEST_F(LcmHandOverTest, TabChangesMadeByTheProgramNeverAsk) {
   form->SelectTab(form->FirmwareTab());  // as the command line's update does
 
   EXPECT_TRUE(dialogs.boxes.empty()) << Describe(dialogs.boxes.front());
-  EXPECT_NE(form->activeLink, kInvalidLink);
+  EXPECT_TRUE(form->Linked());
   EXPECT_EQ(Child<QTabWidget>("PageControl1")->currentWidget(), form->FirmwareTab());
 }
 
@@ -242,7 +242,7 @@ TEST(LcmWriterArgumentsTest, SettingsTextFollowsTheRecordAndSkipsUnknownCodes) {
     std::strcpy(config.firmwareText, "PN:7QXRT10 A; rm -rf");
     const auto args = LcmWriterArguments(config, "ttyUSB0");
     ASSERT_EQ(args.size(), 3u);
-    EXPECT_EQ(args[0], "PN:7QXRT10 A; rm -rf");  // one argument, never a shell's words
+    EXPECT_EQ(args[0], "PN:7QXRT10 A; rm -rf");  // the display's text as it is, one argument
     EXPECT_EQ(args[1], "ttyUSB0");
     EXPECT_EQ(args[2], c.settings);
   }

@@ -45,6 +45,9 @@ class DisplayOnlyPorts final : public LinkPort {
   size_t Read(LinkHandle h, uint8_t* buffer, size_t n, int capMs) override {
     return real_.Read(h, buffer, n, capMs);
   }
+  size_t ReadWithin(LinkHandle h, uint8_t* buffer, size_t n, int waitMs) override {
+    return real_.ReadWithin(h, buffer, n, waitMs);
+  }
   void Close(LinkHandle h) override { real_.Close(h); }
 
  private:
@@ -68,7 +71,10 @@ class WindowFixture : public ::testing::Test {
     form->show();
   }
 
-  void TearDown() override {
+  void TearDown() override { StopWindow(); }
+
+  // Closes the windows and stops the display (a table of cases starts each afresh).
+  void StopWindow() {
     progress.reset();
     form.reset();
     if (display) {
@@ -113,7 +119,7 @@ class WindowFixture : public ::testing::Test {
   void ConnectToDisplay() {
     SelectDisplayPort();
     Press(kFuncConnect);
-    ASSERT_NE(form->activeLink, kInvalidLink) << "no display answered";
+    ASSERT_TRUE(form->Linked()) << "no display answered";
     dialogs.Clear();
   }
 

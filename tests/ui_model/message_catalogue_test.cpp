@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/model/init_lists.h"
-#include "tests/ui_model/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace vfd {
 namespace {
@@ -17,15 +17,33 @@ class ConfigIniTest : public ::testing::Test {
   test::TempFolder folder_;
 };
 
+// The headless exit status follows the codes shown: failures fail the run, questions and
+// the success result do not.
+TEST(ReportsFailureTest, OkOnlyEntriesOtherThanSuccessAreFailures) {
+  struct Case {
+    int code;
+    bool failure;
+  };
+  const Case cases[] = {{SUCCESS, false},         {COMPORT_NOT_SELECT, true},
+                        {DEVICE_NOT_FOUND, true}, {NOT_CONNECT, true},
+                        {DATA_NOT_READ, true},    {FILE_READ_ERROR, true},
+                        {FILE_RECOVER, false},    {BIT_7, true},
+                        {NOT_SUPPORT_FUNC, true}, {DATA_WILL_EARSE, false},
+                        {CONFIRM_UPDATE_FW, false}, {CONFIRM_EXIT, false},
+                        {UNKNOW_ERROR, true},     {99, true},
+                        {-1, true}};
+  for (const Case& c : cases) EXPECT_EQ(ReportsFailure(c.code), c.failure) << c.code;
+}
+
 TEST_F(ConfigIniTest, WithoutTheFileEveryTextStaysBuiltIn) {
   EXPECT_FALSE(GetInitLists(folder_.path()));
   const MessageCatalogue catalogue;
   EXPECT_EQ(catalogue.Entry(SUCCESS).text, "Success");
   EXPECT_EQ(catalogue.Entry(SUCCESS).title, "Result");
-  EXPECT_EQ(catalogue.Entry(FILE_RECOVER).type, kButtonsYesNoCancel);
+  EXPECT_EQ(catalogue.Entry(FILE_RECOVER).type, kBoxYesNoCancel);
   EXPECT_EQ(catalogue.Entry(FILE_RECOVER).text,
             "This file already exists.\nWould you like to replace the existing file?");
-  EXPECT_EQ(catalogue.Entry(CONFIRM_EXIT).type, kButtonsOkCancel);
+  EXPECT_EQ(catalogue.Entry(CONFIRM_EXIT).type, kBoxOkCancel);
   EXPECT_EQ(catalogue.UpdateStatus(2), "Program Flash");
   EXPECT_EQ(catalogue.UpdateStatus(5), "");
   EXPECT_EQ(catalogue.UpdateStatus(6), "");
@@ -75,7 +93,7 @@ TEST_F(ConfigIniTest, KeysReplaceTextsButNeverTitlesOrButtonSets) {
   catalogue.Apply(*lists);
   EXPECT_EQ(catalogue.Entry(BIT_7).text, "Seven data bits cannot carry user fonts");
   EXPECT_EQ(catalogue.Entry(BIT_7).title, "Warning");
-  EXPECT_EQ(catalogue.Entry(BIT_7).type, kButtonsOk);
+  EXPECT_EQ(catalogue.Entry(BIT_7).type, kBoxOk);
   EXPECT_EQ(lists->apTitle, "Pole Setup");
   EXPECT_EQ(lists->description[0], "");
   EXPECT_EQ(lists->description[1], "second");

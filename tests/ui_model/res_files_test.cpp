@@ -60,10 +60,8 @@ TEST(ShippedSetupIni, LoadsWithoutSkippingAndEveryCodePageConverts) {
   // Every word of the variant rules finds its entries.
   std::vector<std::string> codePages(lists.codePages.begin(),
                                      lists.codePages.begin() + lists.charCodeCount);
-  for (const char* word : {"CP-950", "CP-936", "1258", "VISCII", "Arabic", "USER-DEFINE"}) {
-    std::vector<std::string> copy = codePages;
-    EXPECT_GT(RemoveItemsContaining(copy, word), 0u) << word;
-  }
+  for (const char* word : {"CP-950", "CP-936", "1258", "VISCII", "Arabic", "USER-DEFINE"})
+    EXPECT_FALSE(ItemsToRemove(codePages, word).empty()) << word;
 }
 
 }  // namespace

@@ -30,8 +30,13 @@ struct Lists {
     }
     return characterSets;
   }
+  // As the configuration page applies them.
   void Apply(const VariantEffects& effects) {
-    for (const ListRemoval& r : effects.removals) RemoveItemsContaining(Of(r.list), r.word);
+    for (const ListRemoval& r : effects.removals) {
+      std::vector<std::string>& items = Of(r.list);
+      for (const size_t position : ItemsToRemove(items, r.word))
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(position));
+    }
   }
 };
 
@@ -120,16 +125,21 @@ TEST(VariantRules, TraceLinesFollowTheRuleOrder) {
   EXPECT_EQ(e.traceLines[2], "This is KRT0 firmware, disable CP-936 (Simplified Chinese) font.");
   EXPECT_EQ(e.traceLines[3],
             "This is KRT0 firmware ver:007, disable Windows-1258 (Vietnamese) and VISCII font.");
-  EXPECT_EQ(WordsFor(e, RuleList::kCodePage),
+  const auto wordsFor = [&e](RuleList list) {
+    Items words;
+    for (const ListRemoval& r : e.removals)
+      if (r.list == list) words.push_back(r.word);
+    return words;
+  };
+  EXPECT_EQ(wordsFor(RuleList::kCodePage),
             (Items{"USER-DEFINE", "CP-950", "CP-936", "1258", "VISCII"}));
-  EXPECT_EQ(WordsFor(e, RuleList::kDefaultCharacterSet), (Items{"USER-DEFINE"}));
+  EXPECT_EQ(wordsFor(RuleList::kDefaultCharacterSet), (Items{"USER-DEFINE"}));
 }
 
-TEST(RemoveItemsContaining, RemovesEveryMatchIgnoringCaseIncludingNeighbours) {
-  Items items{"a=Arabic", "b=ARABIC 2", "c=Latin", "d=arabic"};
-  EXPECT_EQ(RemoveItemsContaining(items, "Arabic"), 3u);
-  EXPECT_EQ(items, (Items{"c=Latin"}));
-  EXPECT_EQ(RemoveItemsContaining(items, "Greek"), 0u);
+TEST(ItemsToRemove, EveryMatchIgnoringCaseIncludingNeighboursLastFirst) {
+  const Items items{"a=Arabic", "b=ARABIC 2", "c=Latin", "d=arabic"};
+  EXPECT_EQ(ItemsToRemove(items, "Arabic"), (std::vector<size_t>{3, 1, 0}));
+  EXPECT_TRUE(ItemsToRemove(items, "Greek").empty());
   EXPECT_TRUE(ItemContainsWord("31=USER-Define Character", "USER-DEFINE"));
   EXPECT_FALSE(ItemContainsWord("CP-95", "CP-950"));
 }

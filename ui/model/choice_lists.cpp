@@ -3,11 +3,11 @@
 #include <charconv>
 #include <limits>
 #include <span>
-#include <sys/stat.h>
 
 #include "platform/code_page.h"
 #include "platform/debug_trace.h"
 #include "platform/ini_file.h"
+#include "platform/whole_file.h"
 
 namespace vfd {
 namespace {
@@ -85,8 +85,7 @@ ChoiceLists::ChoiceLists() {
 
 void GetInitConfig(const std::string& resDir, ChoiceLists& lists) {
   const std::string path = resDir + "/" + kSetupFileName;
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return;  // no file: the built-in lists stay
+  if (!PathExists(path)) return;  // no file: the built-in lists stay
   std::string why;
   const std::optional<IniFile> ini = IniFile::Load(path, &why);
   if (!ini) {

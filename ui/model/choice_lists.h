@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "device/settings_text.h"
+
 namespace vfd {
 
-inline constexpr std::array<const char*, 4> kBaudTexts = {"4800", "9600", "19200", "38400"};
 inline constexpr std::array<const char*, 3> kParityTexts = {"None", "Even", "Odd"};
 inline constexpr std::array<const char*, 2> kDataBitsTexts = {"7", "8"};
 

@@ -1,10 +1,10 @@
 #include "ui/model/init_lists.h"
 
-#include <sys/stat.h>
 
 #include "platform/code_page.h"
 #include "platform/debug_trace.h"
 #include "platform/ini_file.h"
+#include "platform/whole_file.h"
 
 namespace vfd {
 
@@ -66,8 +66,7 @@ void ReadCaptions(const IniFile& ini, const char* section, const std::array<Capt
 
 std::optional<InitLists> GetInitLists(const std::string& resDir) {
   const std::string path = resDir + "/" + kConfigFileName;
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return std::nullopt;  // no file: design texts stay
+  if (!PathExists(path)) return std::nullopt;  // no file: design texts stay
   std::string why;
   const std::optional<IniFile> ini = IniFile::Load(path, &why);
   if (!ini) {

@@ -9,28 +9,26 @@
 #include <string>
 
 #include "device/result_code.h"
+#include "ui/model/message_buttons.h"
 
 namespace vfd {
 
 struct InitLists;
 
-// Button sets of a message box.
-enum MessageButtons : uint32_t {
-  kButtonsOk = 0,
-  kButtonsOkCancel = 1,
-  kButtonsYesNoCancel = 3,
-};
-
 // The fixed part of an entry and its two texts: the one built in, and the one used when
 // res/Config.ini exists but lacks the key.
 struct CatalogueDefinition {
   const char* key;          // ERR_MSG key, also the name of the result code
-  uint32_t type;            // MessageButtons
+  uint32_t type;            // MessageType
   const char* title;
   const char* builtInText;
   const char* missingKeyText;  // nullptr: the built-in text
 };
 extern const std::array<CatalogueDefinition, kResultCodeCount> kCatalogueDefinitions;
+
+// A code whose box reports a failure: an OK-only entry other than SUCCESS (the questions
+// ask, they report nothing). A code outside 0..24 stands for UNKNOW_ERROR: a failure.
+bool ReportsFailure(int code);
 
 // The text used when res/Config.ini exists but lacks the entry's key.
 const char* MissingKeyText(const CatalogueDefinition& d);

@@ -105,21 +105,16 @@ VariantEffects FirmwareVariantRules(std::string_view firmwareText) {
   return e;
 }
 
-std::vector<std::string> WordsFor(const VariantEffects& effects, RuleList list) {
-  std::vector<std::string> words;
-  for (const ListRemoval& r : effects.removals)
-    if (r.list == list) words.push_back(r.word);
-  return words;
-}
-
 bool ItemContainsWord(std::string_view item, std::string_view word) {
   return ContainsIgnoringCase(item, word);
 }
 
-size_t RemoveItemsContaining(std::vector<std::string>& items, std::string_view word) {
-  return std::erase_if(items, [word](const std::string& item) {
-    return ItemContainsWord(item, word);
-  });
+std::vector<size_t> ItemsToRemove(const std::vector<std::string>& items, std::string_view word) {
+  std::vector<size_t> positions;
+  for (size_t i = items.size(); i-- > 0;) {
+    if (ItemContainsWord(items[i], word)) positions.push_back(i);
+  }
+  return positions;
 }
 
 }  // namespace vfd

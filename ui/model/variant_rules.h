@@ -32,13 +32,11 @@ struct VariantEffects {
 
 VariantEffects FirmwareVariantRules(std::string_view firmwareText);
 
-// The words to remove from one list, in rule order.
-std::vector<std::string> WordsFor(const VariantEffects& effects, RuleList list);
-
 // True when item contains word, compared without regard to ASCII letter case.
 bool ItemContainsWord(std::string_view item, std::string_view word);
 
-// Removes every item that contains word (ItemContainsWord); returns how many went.
-size_t RemoveItemsContaining(std::vector<std::string>& items, std::string_view word);
+// The positions of the items that contain word (ItemContainsWord), last first, so that the
+// list can drop them one by one from the back.
+std::vector<size_t> ItemsToRemove(const std::vector<std::string>& items, std::string_view word);
 
 }  // namespace vfd

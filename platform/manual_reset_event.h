@@ -1,5 +1,6 @@
 // A manual-reset event: stays set until reset, wakes every waiter. The scan event of the
-// connect function is one; the command line waits on it while the window keeps running.
+// connect function is one (the command line waits on it while the window keeps running), the
+// end of a firmware programming run another.
 #pragma once
 
 #include <chrono>

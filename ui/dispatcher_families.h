@@ -1,0 +1,28 @@
+// The families of dispatcher functions. A family is one file that lists the codes it serves
+// with their functions; adding a family is that file and one line in kFamilies
+// (dispatcher_families.cpp). A function is a free function of the Dispatcher, which carries
+// the whole session state.
+#pragma once
+
+#include <span>
+
+#include "ui/dispatcher.h"
+
+namespace vfd {
+
+struct FunctionEntry {
+  FuncCode code;
+  DispatcherFunction run;
+};
+
+using Family = std::span<const FunctionEntry> (*)();
+
+// Scan, connect, disconnect and set default (dispatcher_link.cpp).
+std::span<const FunctionEntry> LinkFunctions();
+// Set to and get from the device, export, import, demo (dispatcher_settings.cpp).
+std::span<const FunctionEntry> SettingsFunctions();
+
+// Every family; a code served twice is a programming error caught at start-up.
+std::span<const Family> Families();
+
+}  // namespace vfd

@@ -1,0 +1,64 @@
+// What the dispatcher asks of the window: TForm1 implements it. The dispatcher never touches
+// a widget; it says what the window is to show and asks for what the user chose.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace vfd {
+
+// Menu positions (MenuControl indexes) and the page MenuControl(6) shows first.
+enum MenuIndex : int {
+  kMenuScan = 0,
+  kMenuHowTo = 1,
+  kMenuCheck = 2,
+  kMenuChange = 3,
+  kMenuHelp = 4,
+  kMenuExit = 5,
+  kMenuIndexPage = 6,
+};
+
+class DispatcherView {
+ public:
+  virtual ~DispatcherView() = default;
+
+  // --- link status ---
+  // linked: the indicator (blinking in), the port and version texts, the port list locked
+  // with portName selected; else none of it and the port list free. Either way the port
+  // list selects portName when it lists it.
+  virtual void ShowLinkStatus(bool linked, const std::string& portName) = 0;
+  virtual void HideLinkIndicator() = 0;
+
+  // --- pages ---
+  // The configuration page, the settings report and the device version follow the record.
+  virtual void RefreshPages() = 0;
+  virtual void ClearReport() = 0;
+  // Shows a page of the menu, as the program does it (MenuControl).
+  virtual void OpenMenu(int index) = 0;
+  // The window is still open (Exit was not chosen meanwhile).
+  virtual bool WindowOpen() const = 0;
+  // Lets the window repaint and take input during a long function.
+  virtual void ProcessPendingEvents() = 0;
+
+  // --- the inputs of the functions ---
+  virtual std::string SelectedPort() const = 0;  // empty when none is selected
+  // Selects the first entry of the port list named portName; false when it lists none.
+  virtual bool SelectPort(const std::string& portName) = 0;
+  virtual size_t PortListCount() const = 0;
+  virtual std::string MessageFieldText() const = 0;  // the power-up message field, UTF-8
+  virtual void TakePageIntoRecord() = 0;            // the configuration page's controls
+
+  // --- progress ---
+  virtual void ShowProgressWindow(bool shown) = 0;
+
+  // --- dialogs ---
+  // Returns the MessageAnswer.
+  virtual int ShowBox(const std::string& text, const std::string& title, unsigned type) = 0;
+  // The file dialog procedure: starts in the program's folder and restores the current
+  // directory; nothing when the user cancelled. filter: "cfg file|*.cfg".
+  virtual std::optional<std::string> AskFile(bool save, const std::string& filter,
+                                             const std::string& defaultExt) = 0;
+};
+
+}  // namespace vfd

@@ -1,0 +1,81 @@
+// TForm1 as the dispatcher's view: what the dispatcher shows and asks, on the window's widgets.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include "ui/config_page.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/progress_window.h"
+
+namespace vfd {
+
+void TForm1::ShowLinkStatus(bool linked, const std::string& portName) {
+  const QString port = QString::fromStdString(portName);
+  for (int i = 0; i < ListBox1->count(); ++i) {
+    if (ListBox1->item(i)->text() == port) ListBox1->setCurrentRow(i);
+  }
+  if (!linked) {
+    Timer2.stop();
+    ShowLinkIndicator(false);
+    ListBox1->setEnabled(true);
+    return;
+  }
+  Label35->setText(QStringLiteral("Connect: %1").arg(port));
+  const std::string& version = dispatcher_.deviceLink.versionText;
+  Label36->setText(QString::fromLatin1(version.data(), static_cast<qsizetype>(version.size())));
+  SetupUIwithDevCfg();
+  ShowLinkIndicator(true);
+  StartLinkBlink();
+  ListBox1->setEnabled(false);
+}
+
+void TForm1::ClearReport() { Memo2->clear(); }
+
+void TForm1::ProcessPendingEvents() { QApplication::processEvents(); }
+
+std::string TForm1::SelectedPort() const {
+  const QListWidgetItem* selected = ListBox1->currentItem();
+  return selected != nullptr ? selected->text().toStdString() : std::string();
+}
+
+bool TForm1::SelectPort(const std::string& portName) {
+  const QString name = QString::fromStdString(portName);
+  for (int i = 0; i < ListBox1->count(); ++i) {
+    if (ListBox1->item(i)->text() != name) continue;
+    ListBox1->setCurrentRow(i);
+    return true;
+  }
+  return false;
+}
+
+size_t TForm1::PortListCount() const { return static_cast<size_t>(ListBox1->count()); }
+
+std::string TForm1::MessageFieldText() const { return configPage_->MessageText().toStdString(); }
+
+void TForm1::TakePageIntoRecord() { configPage_->TakeIntoConfig(); }
+
+void TForm1::ShowProgressWindow(bool shown) {
+  if (progress_ != nullptr) progress_->setVisible(shown);
+}
+
+int TForm1::ShowBox(const std::string& text, const std::string& title, unsigned type) {
+  return dialogs_.MessageBox(QString::fromStdString(text), QString::fromStdString(title), type);
+}
+
+std::optional<std::string> TForm1::AskFile(bool save, const std::string& filter,
+                                           const std::string& defaultExt) {
+  const QString remembered = QDir::currentPath();
+  const QString qFilter = QString::fromStdString(filter);
+  const std::optional<QString> chosen =
+      save ? dialogs_.SaveFile(qFilter, QString::fromStdString(defaultExt), appDir_)
+           : dialogs_.OpenFile(qFilter, appDir_);
+  if (!chosen) return std::nullopt;
+  QDir::setCurrent(remembered);
+  return QFile::encodeName(*chosen).toStdString();
+}
+
+}  // namespace vfd
