@@ -14,6 +14,7 @@ struct PauseTable {
   int identityMs = 200;   // after the identity query of the application probe
   int clearSettleMs = 20;   // after the screen-clear frame that follows a found display
   int handOverMs = 500;     // after the hand-over frame, before the line is closed
+  int logoPageMs = 100;     // after each logo page frame, while the display stores the page
 };
 inline constexpr PauseTable kPauses{};
 

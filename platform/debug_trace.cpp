@@ -47,6 +47,14 @@ void DebugTrace(const char* format, ...) {
   Emit(line);
 }
 
+bool TraceEnabled() {
+  const char* setting = TraceSetting();
+  if (setting && *setting) return true;
+  TraceState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.captures > 0;
+}
+
 void LogFailure(const char* text) {
   const int lastError = errno;  // taken before anything else can change it
   DebugTrace("    ... %s (LastErr=%d)", text, lastError);

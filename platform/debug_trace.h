@@ -14,6 +14,10 @@ namespace vfd {
 
 void DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// True when a trace line would go anywhere (VFDCONFIG_TRACE set, or a TraceCapture alive):
+// loops that would trace thousands of lines ask first and format nothing otherwise.
+bool TraceEnabled();
+
 // The failure logger: "    ... <text> (LastErr=<errno>)", through DebugTrace.
 void LogFailure(const char* text);
 

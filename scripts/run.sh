@@ -4,6 +4,8 @@
 # (no DISPLAY or WAYLAND_DISPLAY) it runs a short headless batch against the display instead.
 # Arguments go to vfdconfig (for instance: scripts/run.sh /a). The simulated display keeps its
 # settings between runs in build/run/display-state.json and stops when vfdconfig ends.
+# In a desktop session it offers "Show the display": vfdsim then draws the simulated display in
+# a window of its own (VFD_SHOW_DISPLAY=1 or 0 answers without asking).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,8 +15,23 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFD_WITH_TES
 cmake --build "$build" --target vfdconfig vfdsim
 bin="$build/bin"
 
+desktop=
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then desktop=1; fi
+
+sim_args=(--state "$build/display-state.json")
+if [ -n "$desktop" ]; then
+  show="${VFD_SHOW_DISPLAY:-}"
+  if [ -z "$show" ] && [ -t 0 ]; then
+    answer=
+    read -r -p "run: Show the display (the simulated display in a window of its own)? [y/N] " \
+      answer || true
+    case "$answer" in [yY]*) show=1 ;; esac
+  fi
+  if [ "$show" = 1 ]; then sim_args+=(--window); fi
+fi
+
 sim_out=$(mktemp)
-"$bin/vfdsim" --state "$build/display-state.json" >"$sim_out" &
+"$bin/vfdsim" "${sim_args[@]}" >"$sim_out" &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; rm -f "$sim_out"' EXIT
 
@@ -30,7 +47,7 @@ port=$(head -n 1 "$sim_out")
 export VFDCONFIG_PORTS="$port" VFDCONFIG_PORTS_ONLY=1
 echo "run: simulated display on /dev/$port (VFDCONFIG_PORTS=$port)"
 
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+if [ -n "$desktop" ]; then
   echo "run: opening vfdconfig; press \"Auto-Scan\" on the Scan page to find the display"
   "$bin/vfdconfig" "$@"
 elif (($#)); then

@@ -14,12 +14,15 @@ namespace {
 //   02 05 31 <20 bytes> 03       message: text at 3
 //   02 F4 03 <d> 00              display info: d at 3
 //   02 F6 <d> <b> <p>            line: data bits, baud, parity codes
+//   02 FC 01 <p> 00 F0 <240>     logo page p: the page's 240 column bytes at 6
 constexpr size_t kLetterValuePos = 3;
 constexpr size_t kMessageTextPos = 3;
 constexpr size_t kDisplayInfoPos = 3;
 constexpr size_t kLineDataBitsPos = 2;
 constexpr size_t kLineBaudPos = 3;
 constexpr size_t kLineParityPos = 4;
+constexpr size_t kLogoPageNumberPos = 3;
+constexpr size_t kLogoColumnsPos = 6;
 
 constexpr uint8_t kBootAck = 0xAA;
 
@@ -41,6 +44,7 @@ struct FrameRule {
   Mode mode;
   std::string_view pattern;
   Handler handle;
+  size_t dataBytes = 0;  // any bytes that follow the pattern (the logo page's columns)
 };
 
 // A parsed pattern: -1 stands for any byte.
@@ -188,6 +192,7 @@ bool LineFrame(const Frame& f) {
 
 bool SetDefaultFrame(const Frame& f) {
   f.state.settings = f.state.factory;
+  f.state.screen = DisplayScreen{};  // restarts: the power-up screen again
   f.out.effects.push_back(Effect::kFactoryReset);
   f.out.effects.push_back(Effect::kLineSettingsChanged);
   return true;
@@ -195,6 +200,7 @@ bool SetDefaultFrame(const Frame& f) {
 
 bool ClearFrame(const Frame& f) {
   ++f.state.clears;
+  f.state.screen.Clear();
   f.out.effects.push_back(Effect::kCleared);
   return true;
 }
@@ -207,8 +213,18 @@ bool DemoFrame(const Frame& f) {
 
 bool EnterBootFrame(const Frame& f) {
   f.state.bootMode = true;
+  f.state.screen = DisplayScreen{};  // the application starts afresh after the boot loader
   Answer(f, {kBootAck});
   f.out.effects.push_back(Effect::kEnteredBootLoader);
+  return true;
+}
+
+bool LogoPageFrame(const Frame& f) {
+  const uint8_t page = f.bytes[kLogoPageNumberPos];
+  if (page >= kLogoPageCount) return false;
+  f.state.logo.StorePage(page, f.bytes.subspan(kLogoColumnsPos).first<kLogoPageSize>());
+  if (IsGraphicFirmware(f.state.firmwareText)) f.state.screen.shows = DisplayScreen::Shows::kLogo;
+  f.out.effects.push_back(Effect::kLogoPageStored);
   return true;
 }
 
@@ -259,6 +275,7 @@ constexpr FrameRule kRules[] = {
     {Mode::kApplication, "02 F4 08 .. ..", Ignored},
     {Mode::kApplication, "02 FD 55 01 00", Ignored},
     {Mode::kApplication, "02 FD 55 03 ..", Ignored},
+    {Mode::kApplication, "02 FC 01 .. 00 F0", LogoPageFrame, kLogoPageSize},
     {Mode::kBootLoader, "40 F0 00 00 00 00 00 00", BootSync},
     {Mode::kBootLoader, "40 F0 01 00 00 00 00 00", BootIdentity},
 };
@@ -276,7 +293,9 @@ const std::vector<CompiledRule>& Rules() {
   static const std::vector<CompiledRule> rules = [] {
     std::vector<CompiledRule> compiled;
     for (const FrameRule& rule : kRules) {
-      compiled.push_back({rule.mode, CompilePattern(rule.pattern), rule.handle});
+      std::vector<int> bytes = CompilePattern(rule.pattern);
+      bytes.insert(bytes.end(), rule.dataBytes, -1);
+      compiled.push_back({rule.mode, std::move(bytes), rule.handle});
     }
     return compiled;
   }();
@@ -314,6 +333,14 @@ FeedResult DisplayModel::Feed(const uint8_t* data, size_t n) {
   return out;
 }
 
+void DisplayModel::ShowAsText(uint8_t byte, FeedResult& out) {
+  const DisplayScreen before = state_.screen;
+  state_.screen.Put(byte);
+  // One record per feed, however much text came: a till may write without end.
+  const bool recorded = !out.effects.empty() && out.effects.back() == Effect::kTextShown;
+  if (state_.screen != before && !recorded) out.effects.push_back(Effect::kTextShown);
+}
+
 FeedResult DisplayModel::FrameGapElapsed() {
   FeedResult out;
   while (!pending_.empty()) {
@@ -347,7 +374,9 @@ void DisplayModel::ParsePending(FeedResult& out) {
     }
     if (handled) continue;
     if (waiting) break;
-    ++pos;  // noise: look for a frame at the next byte
+    // Not a frame: the application shows it as text; then look for a frame at the next byte.
+    if (mode == Mode::kApplication) ShowAsText(pending_[pos] & mask, out);
+    ++pos;
   }
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pos));
 }

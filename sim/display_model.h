@@ -38,6 +38,8 @@ enum class Effect {
   kCleared,               // a clear frame blanked the screen
   kDemoRan,               // the demonstration ran
   kEnteredBootLoader,     // the boot loader took over (115200 8N1)
+  kLogoPageStored,        // a logo page frame filled one page of the logo memory
+  kTextShown,             // bytes outside any frame reached the screen as text
 };
 
 // The pause between the halves of an answer under the split-answers fault.
@@ -84,6 +86,8 @@ class DisplayModel {
  private:
   // Handles every whole frame at the front of pending_; keeps an incomplete one.
   void ParsePending(FeedResult& out);
+  // A byte outside any frame: text on the screen.
+  void ShowAsText(uint8_t byte, FeedResult& out);
   uint8_t ByteMask() const { return SevenDataBits() ? 0x7F : 0xFF; }
 
   DisplayState state_;

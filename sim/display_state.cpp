@@ -23,6 +23,7 @@ constexpr char kKeyBootIdentityText[] = "bootIdentityText";
 constexpr char kKeySettings[] = "settings";
 constexpr char kKeyFactory[] = "factory";
 constexpr char kKeyBootMode[] = "bootMode";
+constexpr char kKeyLogo[] = "logo";
 constexpr char kKeyBaud[] = "baudCode";
 constexpr char kKeyParity[] = "parityCode";
 constexpr char kKeyDataBits[] = "dataBitsCode";
@@ -108,7 +109,8 @@ json StateToJson(const DisplayState& state) {
               {kKeyBootIdentityText, state.bootIdentityText},
               {kKeySettings, SettingsToJson(state.settings)},
               {kKeyFactory, SettingsToJson(state.factory)},
-              {kKeyBootMode, state.bootMode}};
+              {kKeyBootMode, state.bootMode},
+              {kKeyLogo, LogoPagesToHex(state.logo)}};
 }
 
 void StateFromJson(const json& j, DisplayState& state) {
@@ -121,6 +123,12 @@ void StateFromJson(const json& j, DisplayState& state) {
   if (j.contains(kKeySettings)) SettingsFromJson(j[kKeySettings], state.settings);
   if (j.contains(kKeyFactory)) SettingsFromJson(j[kKeyFactory], state.factory);
   if (j.contains(kKeyBootMode)) state.bootMode = j[kKeyBootMode].get<bool>();
+  if (j.contains(kKeyLogo)) {
+    std::string error;
+    if (!LogoPagesFromHex(j[kKeyLogo].get<std::vector<std::string>>(), state.logo, error)) {
+      throw std::runtime_error(error);
+    }
+  }
 }
 
 std::string ValidateSettings(const DisplaySettings& s, const char* which) {

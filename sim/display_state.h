@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/display_screen.h"
+#include "sim/logo_memory.h"
+
 namespace vfd::sim {
 
 inline constexpr size_t kMessageBytes = 20;
@@ -63,10 +66,12 @@ struct DisplayState {
   DisplaySettings settings;
   DisplaySettings factory;  // what "set default" restores
   bool bootMode = false;    // in the boot loader, listening at 115200 8N1
+  LogoMemory logo;          // what the logo page frames brought
   // Activity, for tests to observe; not kept in the state file.
   uint32_t demoRuns = 0;
   uint32_t clears = 0;
-  // Font table, logo and flash join here when the display learns those frames.
+  DisplayScreen screen;  // what the screen holds since power-up
+  // Font table and flash join here when the display learns those frames.
 
   bool operator==(const DisplayState&) const = default;
 };

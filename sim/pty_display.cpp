@@ -106,8 +106,21 @@ DisplayState PtyDisplay::Snapshot() const {
 }
 
 void PtyDisplay::Modify(const std::function<void(DisplayState&)>& change) {
-  std::lock_guard lock(mutex_);
-  change(model_.State());
+  {
+    std::lock_guard lock(mutex_);
+    change(model_.State());
+  }
+  NotifyChange();
+}
+
+void PtyDisplay::SetChangeListener(std::function<void()> listener) {
+  std::lock_guard lock(listenerMutex_);
+  listener_ = std::move(listener);
+}
+
+void PtyDisplay::NotifyChange() {
+  std::lock_guard lock(listenerMutex_);
+  if (listener_) listener_();
 }
 
 void PtyDisplay::SetFaults(const Faults& faults) {
@@ -203,6 +216,7 @@ void PtyDisplay::AfterModel(const FeedResult& result, uint32_t baud) {
     effects_.insert(effects_.end(), result.effects.begin(), result.effects.end());
     changed_.notify_all();
   }
+  if (!result.effects.empty()) NotifyChange();
   if (!result.answer.empty()) SendToHost(result.answer, baud);
 }
 

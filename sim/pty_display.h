@@ -60,6 +60,9 @@ class PtyDisplay {
 
   DisplayState Snapshot() const;
   void Modify(const std::function<void(DisplayState&)>& change);
+  // Called, on the display's thread (or Modify's caller), after every change of the state;
+  // empty to stop. Once this returns, the old listener is no longer running or called.
+  void SetChangeListener(std::function<void()> listener);
   void SetFaults(const Faults& faults);
 
   // Waits until the display has had `effect`; takes it and every effect before it off the
@@ -94,6 +97,10 @@ class PtyDisplay {
   DisplayModel model_;
   std::deque<Effect> effects_;
   uint64_t droppedBytes_ = 0;
+
+  void NotifyChange();
+  std::mutex listenerMutex_;  // held while the listener runs, so that it can be replaced safely
+  std::function<void()> listener_;
 };
 
 }  // namespace vfd::sim

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sim/display_state.h"
+#include "sim/display_window_hook.h"
 #include "sim/pty_display.h"
 #include "sim/vfdsim_options.h"
 
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
     std::printf("vfdsim %s\n", VFD_VERSION_TEXT);
     return 0;
   }
+  const vfd::sim::DisplayWindowLoop window = vfd::sim::RegisteredDisplayWindow();
+  if (options.window && !window) {
+    std::fprintf(stderr, "vfdsim: --window: this vfdsim was built without the window (Qt)\n");
+    return kExitUsage;
+  }
 
   DisplayState state;
   if (!options.statePath.empty() && std::filesystem::exists(options.statePath) &&
@@ -92,7 +98,12 @@ int main(int argc, char** argv) {
   std::printf("%s\n", display.PortName().c_str());
   std::fflush(stdout);
 
-  WaitForEnd(signals, options.stdinEof);
+  int status = 0;
+  if (options.window) {
+    status = window(display, signals, options.stdinEof);
+  } else {
+    WaitForEnd(signals, options.stdinEof);
+  }
   display.Stop();
   ::close(signals);
 
@@ -101,5 +112,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vfdsim: %s\n", error.c_str());
     return kExitFailure;
   }
-  return 0;
+  return status;
 }

@@ -39,6 +39,10 @@ Faults (may be repeated):
   --fault ignore-command-type
                          take the command-type frame but keep the command type
   --fault split-answers  every answer in two halves, 150 ms apart
+Window:
+  --window               draw the display in a window as a person would see it: its two
+                         lines of characters (or the logo of a graphic display), following
+                         every change at once; closing the window ends vfdsim
 Ending:
   --stdin-eof            also end when standard input reaches end-of-file (for a parent
                          process that holds a pipe to vfdsim)
@@ -189,6 +193,8 @@ bool ParseVfdsimOptions(const std::vector<std::string>& args, VfdsimOptions& opt
       options.edits.push_back([](DisplayState& s) { s.bootMode = true; });
     } else if (name == "--stdin-eof") {
       options.stdinEof = true;
+    } else if (name == "--window") {
+      options.window = true;
     } else {
       std::string value;
       const size_t eq = name.find('=');

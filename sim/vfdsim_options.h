@@ -18,6 +18,7 @@ struct VfdsimOptions {
   PtyDisplayOptions pty;
   Faults faults;
   bool stdinEof = false;  // end when standard input reaches end-of-file
+  bool window = false;    // draw the display in a window
   bool help = false;
   bool version = false;
 };

@@ -34,6 +34,7 @@ namespace vfd {
 
 class ConfigPage;
 class Dialogs;
+class LogoPage;
 class TForm4;
 struct InitLists;
 
@@ -99,6 +100,7 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   QWidget* UserFontTab() const { return TabSheet2; }
   QWidget* FirmwareTab() const { return TabSheet3; }
   QWidget* LogoTab() const { return TabSheet4; }
+  LogoPage& Logo() const { return *logoPage_; }
 
   // The settings report of the "Check Settings" page, for the headless run.
   QString SettingsReport() const;
@@ -191,6 +193,7 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   QWidget* TabSheet2 = nullptr;  // User Defined Font
   QWidget* TabSheet3 = nullptr;  // Firmware Update
   QWidget* TabSheet4 = nullptr;  // LOGO Setting
+  LogoPage* logoPage_ = nullptr;
   ConfigPage* configPage_ = nullptr;
   QLineEdit* Edit2 = nullptr;
   QLabel* Label33 = nullptr;  // the display's firmware version ("Device Version:")

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTabWidget>
 
 #include "ui/config_page.h"
+#include "ui/logo_page.h"
 #include "ui/main_window.h"
 
 namespace vfd {
@@ -232,18 +232,7 @@ QWidget* TForm1::BuildFirmwareTab() {
 QWidget* TForm1::BuildLogoTab() {
   auto* tab = new QWidget;
   tab->setObjectName(QStringLiteral("TabSheet4"));
-  auto* frame = new QGroupBox(tab);
-  frame->setObjectName(QStringLiteral("GroupBox9"));
-  frame->setGeometry(10, 10, 270, 100);
-  frame->setStyleSheet(QStringLiteral("QGroupBox { background: silver; }"));
-  auto* source = MakeLabel(frame, QStringLiteral("SourceImage"), QString(), 15, 18, 240, 64);
-  source->setStyleSheet(QStringLiteral("background: white;"));
-  auto* load = new QPushButton(QStringLiteral("Load Bitmap"), tab);
-  load->setObjectName(QStringLiteral("LoadBitmap_cmd"));
-  load->setGeometry(300, 20, 124, 30);
-  auto* send = new QPushButton(QStringLiteral("Set to Device"), tab);
-  send->setObjectName(QStringLiteral("SetToDevice_cmd"));
-  send->setGeometry(300, 60, 124, 30);
+  logoPage_ = new LogoPage(tab, dispatcher_, skins_);
   return tab;
 }
 

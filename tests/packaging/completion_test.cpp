@@ -83,7 +83,8 @@ TEST_F(CompletionTest, SimulatedDisplayOptionsAndTheirValues) {
   const Case cases[] = {
       {"vfdsim --st", "--state\n--stdin-eof\n"},
       {"vfdsim --baud ", "19200\n38400\n4800\n9600\n"},
-      {"vfdsim --fault s", "short-defaults\nshort-message\nsilent\n"},
+      {"vfdsim --fault s", "short-defaults\nshort-message\nsilent\nsplit-answers\n"},
+      {"vfdsim --w", "--window\n"},
       {"vfdsim --state ", "shop/\nstate.json\n"},
       {"vfdsim --message ", ""},  // free text: nothing offered
   };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "platform/serial_line.h"
@@ -18,6 +19,19 @@ TEST(DebugTrace, FailureLineCarriesTheLastError) {
   LogFailure("Erase block 3 failed");
   ASSERT_EQ(capture.Lines().size(), 1u);
   EXPECT_EQ(capture.Lines()[0], "    ... Erase block 3 failed (LastErr=" + std::to_string(EIO) + ")");
+}
+
+TEST(DebugTrace, EnabledOnlyWhileSomeoneListens) {
+  ::unsetenv("VFDCONFIG_TRACE");
+  EXPECT_FALSE(TraceEnabled());
+  {
+    TraceCapture capture;
+    EXPECT_TRUE(TraceEnabled());
+  }
+  EXPECT_FALSE(TraceEnabled());
+  ::setenv("VFDCONFIG_TRACE", "1", 1);
+  EXPECT_TRUE(TraceEnabled());
+  ::unsetenv("VFDCONFIG_TRACE");
 }
 
 TEST(DebugTrace, LinesAreCutAt259Bytes) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,8 @@ TEST(DisplayModelTest, LineFrameChangesTheListeningSpeed) {
 TEST(DisplayModelTest, LineFrameWithInvalidCodesIsRejected) {
   DisplayModel model(SampleState());
   const FeedResult result = model.Feed(Cat({LineFrame('9', '1', '0'), kVariantQuery}));
-  EXPECT_TRUE(result.effects.empty());
+  // Its bytes are noise (the printable ones reach the screen as text), never settings.
+  EXPECT_EQ(result.effects, std::vector<Effect>{Effect::kTextShown});
   EXPECT_EQ(model.ListeningBaud(), 19200u);
   EXPECT_EQ(result.answer, Bytes{2});  // the display stays in step
 }
@@ -300,6 +302,95 @@ TEST(DisplayModelTest, BootLoader) {
 TEST(DisplayModelTest, ApplicationIgnoresBootRequests) {
   DisplayModel model(SampleState());
   EXPECT_EQ(model.Feed(Cat({kBootSync, kBootIdentity, kVariantQuery})).answer, Bytes{2});
+}
+
+Bytes LogoPage(uint8_t page, const Bytes& columns) {
+  return Cat({{0x02, 0xFC, 0x01, page, 0x00, 0xF0}, columns});
+}
+
+TEST(DisplayModelTest, LogoPageFramesFillTheirPages) {
+  DisplayModel model(SampleState());
+  Bytes columns(kLogoPageSize);
+  for (size_t x = 0; x < columns.size(); ++x) columns[x] = uint8_t(x);
+  // Split inside the columns, and followed by a query that must still be answered.
+  const Bytes stream = Cat({LogoPage(7, columns), kVariantQuery});
+  const FeedResult first = model.Feed(stream.data(), 100);
+  EXPECT_TRUE(first.effects.empty());
+  const FeedResult rest = model.Feed(stream.data() + 100, stream.size() - 100);
+  EXPECT_EQ(rest.effects, std::vector<Effect>{Effect::kLogoPageStored});
+  EXPECT_EQ(rest.answer, Bytes{2});
+  EXPECT_TRUE(std::equal(columns.begin(), columns.end(), model.State().logo.bytes.begin() + 7 * 240));
+  EXPECT_TRUE(std::all_of(model.State().logo.bytes.begin(), model.State().logo.bytes.begin() + 7 * 240,
+                          [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(model.State().logo.Dot(239, 63));  // column 239 = 0xEF: bit 7 set
+  EXPECT_FALSE(model.State().logo.Dot(0, 56));
+  // A page number past 7 is no frame: nothing is stored.
+  DisplayModel strict(SampleState());
+  strict.Feed(LogoPage(8, Bytes(kLogoPageSize, 0xFF)));
+  strict.FrameGapElapsed();
+  EXPECT_TRUE(strict.State().logo.Blank());
+}
+
+TEST(DisplayModelTest, GraphicDisplayShowsTheLogoOnceUploaded) {
+  DisplayState graphic = SampleState();
+  graphic.firmwareText = "7QXKRT2 V1.0";
+  DisplayModel model(graphic);
+  model.Feed(Text("till"));
+  model.Feed(LogoPage(0, Bytes(kLogoPageSize, 0x01)));
+  EXPECT_EQ(model.State().screen.shows, DisplayScreen::Shows::kLogo);
+  DisplayModel characters(SampleState());
+  characters.Feed(Text("till"));
+  characters.Feed(LogoPage(0, Bytes(kLogoPageSize, 0x01)));
+  EXPECT_EQ(characters.State().screen.shows, DisplayScreen::Shows::kText);
+  EXPECT_FALSE(characters.State().logo.Blank());
+}
+
+std::string Lines(const DisplayScreen& screen) {
+  return std::string(screen.cells.begin(), screen.cells.begin() + kScreenColumns) + "|" +
+         std::string(screen.cells.begin() + kScreenColumns, screen.cells.end());
+}
+
+TEST(DisplayModelTest, BytesOutsideFramesAreTextOnTheScreen) {
+  struct Case {
+    const char* name;
+    Bytes written;
+    std::string lines;  // upper|lower
+  };
+  const Case cases[] = {
+      {"at the cursor", Text("TOTAL 4.20"), "TOTAL 4.20          |                    "},
+      {"CR LF to the lower line", Text("TOTAL\r\nCHANGE 0.80"),
+       "TOTAL               |CHANGE 0.80         "},
+      {"LF keeps the column", Text("AB\nCD"), "AB                  |  CD                "},
+      {"wraps after twenty", Text("ABCDEFGHIJKLMNOPQRSTUV"), "ABCDEFGHIJKLMNOPQRST|UV                  "},
+      {"scrolls past the end", Text("1\r\n2\r\n3"), "2                   |3                   "},
+      {"a full screen scrolls on the next character",
+       Cat({Bytes(40, 'x'), Text("y")}), "xxxxxxxxxxxxxxxxxxxx|y                   "},
+      {"0C clears", Cat({Text("OLD"), {0x0C}, Text("NEW")}), "NEW                 |                    "},
+      {"other controls ignored", Cat({Text("A"), {0x07, 0x1B}, Text("B")}),
+       "AB                  |                    "},
+      {"upper codes are characters", Bytes{0xB0, 0xFF}, "\xB0\xFF                  |                    "},
+  };
+  for (const Case& c : cases) {
+    DisplayModel model(SampleState());
+    const FeedResult result = model.Feed(c.written);
+    EXPECT_EQ(Lines(model.State().screen), c.lines) << c.name;
+    EXPECT_EQ(model.State().screen.shows, DisplayScreen::Shows::kText) << c.name;
+    EXPECT_NE(std::find(result.effects.begin(), result.effects.end(), Effect::kTextShown),
+              result.effects.end()) << c.name;
+  }
+}
+
+TEST(DisplayModelTest, RestartsShowThePowerUpScreenAgain) {
+  DisplayModel model(SampleState());
+  model.Feed(Text("SALE"));
+  model.Feed(kSetDefault);
+  EXPECT_EQ(model.State().screen, DisplayScreen{});
+  model.Feed(Text("SALE"));
+  model.Feed(kEnterBoot);
+  EXPECT_EQ(model.State().screen, DisplayScreen{});
+  // The boot loader shows nothing of what it is sent.
+  model.Feed(Text("SALE"));
+  EXPECT_EQ(model.State().screen, DisplayScreen{});
 }
 
 }  // namespace

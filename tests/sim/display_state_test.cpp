@@ -55,6 +55,9 @@ DisplayState Unusual() {
   s.settings.commandType = '6';
   s.factory.baudCode = kBaud4800;
   s.factory.commandType = '3';
+  s.logo.bytes[0] = 0x01;
+  s.logo.bytes[245] = 0xA5;
+  s.logo.bytes[kLogoMemoryBytes - 1] = 0x80;
   return s;
 }
 
@@ -113,6 +116,9 @@ TEST_F(DisplayStateFileTest, MalformedFilesAreRefusedWithTheirNameAndTheStateKep
       R"({"settings": {"message": "twenty-one characters"}})",
       R"({"factory": {"baudCode": "x"}})",
       R"({"firmwareText": "THIS TEXT IS TOO LONG FOR THE ANSWER"})",
+      R"({"logo": "00"})",
+      R"({"logo": ["00", "00"]})",
+      R"({"logo": [1, 2, 3, 4, 5, 6, 7, 8]})",
       "",
   };
   for (const char* text : files) {
@@ -124,6 +130,21 @@ TEST_F(DisplayStateFileTest, MalformedFilesAreRefusedWithTheirNameAndTheStateKep
     EXPECT_NE(error.find("malformed"), std::string::npos) << error;
     EXPECT_EQ(state, Unusual()) << text;
   }
+}
+
+TEST_F(DisplayStateFileTest, LogoPagesWithAWrongDigitAreRefused) {
+  std::string page(480, '0');
+  std::string bad = page;
+  bad[479] = 'g';
+  std::string text = R"({"logo": [)";
+  for (int i = 0; i < 8; ++i) text += "\"" + (i == 7 ? bad : page) + (i == 7 ? "\"" : "\", ");
+  text += "]}";
+  WriteFile(text);
+  DisplayState state = Unusual();
+  std::string error;
+  EXPECT_FALSE(LoadStateFile(path_, state, error));
+  EXPECT_NE(error.find("logo page 7"), std::string::npos) << error;
+  EXPECT_EQ(state, Unusual());
 }
 
 TEST_F(DisplayStateFileTest, MissingFileIsReportedByName) {

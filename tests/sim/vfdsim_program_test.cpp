@@ -36,7 +36,7 @@ TEST(VfdsimOptionsTest, StartingStateFromTheCommandLine) {
                                   "--display-info", "1", "--boot", "--pace", "--latency-ms", "20",
                                   "--fault", "silent", "--fault", "short-message",
                                   "--fault", "ignore-command-type", "--fault", "split-answers",
-                                  "--stdin-eof"},
+                                  "--stdin-eof", "--window"},
                                  o, error))
       << error;
   const DisplayState s = Apply(o);
@@ -59,6 +59,7 @@ TEST(VfdsimOptionsTest, StartingStateFromTheCommandLine) {
   EXPECT_TRUE(o.faults.splitAnswers);
   EXPECT_FALSE(o.faults.noPnPrefix);
   EXPECT_TRUE(o.stdinEof);
+  EXPECT_TRUE(o.window);
 }
 
 TEST(VfdsimOptionsTest, WrongOptionsAreNamed) {

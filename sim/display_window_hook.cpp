@@ -1,0 +1,10 @@
+#include "sim/display_window_hook.h"
+
+namespace vfd::sim {
+
+DisplayWindowLoop& RegisteredDisplayWindow() {
+  static DisplayWindowLoop loop;
+  return loop;
+}
+
+}  // namespace vfd::sim
