@@ -1,10 +1,13 @@
 #include "app/command_line.h"
 
 
+#include <chrono>
+
 #include "app/switches.h"
 #include "app/verification.h"
 #include "device/settings_exchange.h"
 #include "device/settings_file.h"
+#include "firmware/firmware_files.h"
 #include "platform/debug_trace.h"
 #include "ui/dispatcher.h"
 
@@ -14,6 +17,11 @@ namespace {
 
 // Between importing the settings file and writing it to the display.
 constexpr int kImportToWriteSleepMs = 200;
+// The update's end is polled this often while the window keeps running.
+constexpr int kUpdatePollMs = 5;
+// Every request of an update has its own time-out, so an update always ends; this bounds the
+// wait all the same (a 64 KiB update over a slow USB adapter takes a few minutes).
+constexpr auto kUpdateWaitLimit = std::chrono::minutes(30);
 
 // The loop's message with why the scan found nothing on a line below, when it knows.
 std::string WithDetail(const std::string& text, const std::string& detail) {
@@ -93,15 +101,30 @@ bool CommandLine::SelectPortAndConnect(const std::string& argument, const std::s
   return false;
 }
 
-// Recognised and remembered for /v; the update itself is not carried out by this version,
-// and the box says so rather than let a batch believe the display was updated.
+// Functions 13 and 14, then waiting for the end of the update: its end-of-update handling
+// (activation, finalize, reconnection, restored settings, the report) has then run, and with
+// it the reconnection of function 1. A file that is no container is refused by 13 and not
+// updated from; an update that does not start has ended at once.
 void CommandLine::Update(const std::string& argument, const std::string& file) {
   firmwareGiven_ = true;
   DebugTrace("update %s", argument.c_str());
   d_.commandFileName = file;
   firmwarePath_ = file;
-  ShowError("Firmware update from the command line is not available in this version: " + file +
-            " was not written to the display.");
+  d_.FuncControl(kFuncOpenBin);
+  d_.view().OpenFirmwarePage();
+  const FileCheck check = CheckFile(file);
+  if (check.code != SUCCESS || check.kind != FileKind::kContainer) return;
+  d_.FuncControl(kFuncUpdate);
+  DebugTrace("Wait ProcThreadEnd");
+  const auto limit = std::chrono::steady_clock::now() + kUpdateWaitLimit;
+  while (!d_.updateEnded.WaitFor(kUpdatePollMs)) {
+    d_.view().ProcessPendingEvents();
+    if (std::chrono::steady_clock::now() > limit) {
+      ShowError("The firmware update from " + file + " did not end within 30 minutes.");
+      return;
+    }
+  }
+  DebugTrace("Wait Scan Device");
 }
 
 void CommandLine::Configure(const std::string& file) {
@@ -134,8 +157,10 @@ void CommandLine::Verify() {
   in.firmwareGiven = firmwareGiven_;
   in.linked = d_.Linked();
   in.versionText = d_.deviceLink.versionText;
-  // in.fileVersion stays empty: /u is not carried out by this version (its box said so), so
-  // a /v after it fails instead of passing a firmware version it never compared.
+  if (firmwareGiven_) {
+    const FileCheck check = CheckFile(firmwarePath_);
+    if (check.code == SUCCESS) in.fileVersion = check.version;
+  }
   if (configGiven_) {
     DeviceConfig file{};
     if (ImportSettings(configPath_, file) == SUCCESS) in.fileConfig = file;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/firmware_bench.h"
 #include "device/device_config.h"
 #include "device/device_link.h"
 #include "device/pauses.h"
@@ -174,5 +175,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vfdbench: an exchange with the simulated display failed\n");
     return 1;
   }
-  return Print(rows, runs) ? 0 : 1;
+  const bool linkMet = Print(rows, runs);
+  return vfd::bench::RunFirmwareBench(runs) && linkMet ? 0 : 1;
 }

@@ -72,24 +72,24 @@ bool SerialPort::SendInPieces(const uint8_t* data, size_t n, size_t* count) {
   Drain();
   while (*count < n) {
     if (*count != 0) {
-      uint8_t goAhead = 0;
-      size_t got = 0;
-      if (!Read(&goAhead, 1, &got)) return false;
+      std::array<uint8_t, 1> goAhead{};
+      if (!ReadMore(link_, goAhead, kTransferCapMs).Complete()) return false;
     }
     const size_t piece = std::min(n - *count, kPieceBytes);
-    if (!Write(data + *count, piece)) return false;
+    if (!Send(link_, std::span(data + *count, piece))) return false;
     *count += piece;
   }
   *count -= kHeaderBytes;
   return true;
 }
 
+// No purge before the header: the boot loader's requests keep the input as it is (only a
+// program request drains it first).
 bool SerialPort::Transact(const uint8_t* command, size_t commandLength, size_t* count,
                           size_t replyLength, uint8_t* reply) {
   *count = 0;
-  if (!Write(command, commandLength)) return false;
-  size_t got = 0;
-  if (!Read(reply, replyLength, &got)) return false;
+  if (!Send(link_, std::span(command, commandLength))) return false;
+  if (!ReadMore(link_, std::span(reply, replyLength), kTransferCapMs).Complete()) return false;
   *count = replyLength;
   return true;
 }

@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "platform/debug_trace.h"
+#include "platform/low_latency.h"
 #include "platform/port_name.h"
 
 namespace vfd {
@@ -174,6 +175,7 @@ std::unique_ptr<SerialLine> SerialLine::Open(const std::string& name, OpenFailur
     return fail(FailureOfErrno(name, error));
   }
   std::unique_ptr<SerialLine> line(new SerialLine(fd, name, IsPseudoTerminalSlave(st)));
+  line->formerLowLatency_ = SetLowLatency(fd, true);
   if (!line->MakeRaw()) {
     const int error = errno;
     return fail(Failure(OpenError::kOther, "Cannot switch " + PortAndPath(name) +
@@ -189,6 +191,7 @@ SerialLine::~SerialLine() {
   // Where another descriptor keeps the tty alive (a simulator's on a pty) the exclusive
   // flag would outlive this close and refuse our own next open.
   ::ioctl(fd_, TIOCNXCL);
+  if (formerLowLatency_) SetLowLatency(fd_, *formerLowLatency_);
   ::flock(fd_, LOCK_UN);
   ::close(fd_);
 }

@@ -1,11 +1,13 @@
-// One open serial line on a file descriptor: exclusive use, raw mode, line settings,
-// the five time-outs reproduced with poll, purge, DTR and traced transfers.
+// One open serial line on a file descriptor: exclusive use, raw mode, low latency where the
+// driver has it (platform/low_latency.h), line settings, the five time-outs reproduced with
+// poll, purge, DTR and traced transfers.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +70,7 @@ class SerialLine {
   std::string name_;
   bool pseudoTerminal_;
   SerialTimeouts timeouts_;
+  std::optional<bool> formerLowLatency_;  // restored at close; none where the driver has none
 };
 
 }  // namespace vfd

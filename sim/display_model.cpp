@@ -231,18 +231,6 @@ bool LogoPageFrame(const Frame& f) {
 // Table letters that no operation sends: taken off the line, no effect.
 bool Ignored(const Frame&) { return true; }
 
-// --- boot loader -----------------------------------------------------------------------------
-
-bool BootSync(const Frame& f) {
-  Answer(f, {kBootAck});
-  return true;
-}
-
-bool BootIdentity(const Frame& f) {
-  Answer(f, std::string_view(f.state.bootIdentityText).substr(0, kBootIdentityMaxBytes));
-  return true;
-}
-
 // Where two rules match the same bytes the first wins (the demo before letter D).
 constexpr FrameRule kRules[] = {
     {Mode::kApplication, "02 F5 01 00 00", IdentityQuery},
@@ -276,8 +264,6 @@ constexpr FrameRule kRules[] = {
     {Mode::kApplication, "02 FD 55 01 00", Ignored},
     {Mode::kApplication, "02 FD 55 03 ..", Ignored},
     {Mode::kApplication, "02 FC 01 .. 00 F0", LogoPageFrame, kLogoPageSize},
-    {Mode::kBootLoader, "40 F0 00 00 00 00 00 00", BootSync},
-    {Mode::kBootLoader, "40 F0 01 00 00 00 00 00", BootIdentity},
 };
 
 std::vector<int> CompilePattern(std::string_view pattern) {
@@ -343,6 +329,7 @@ void DisplayModel::ShowAsText(uint8_t byte, FeedResult& out) {
 
 FeedResult DisplayModel::FrameGapElapsed() {
   FeedResult out;
+  bootLoader_.FrameGapElapsed();
   while (!pending_.empty()) {
     pending_.erase(pending_.begin());
     ParsePending(out);
@@ -353,6 +340,11 @@ FeedResult DisplayModel::FrameGapElapsed() {
 void DisplayModel::ParsePending(FeedResult& out) {
   size_t pos = 0;
   while (pos < pending_.size()) {
+    if (state_.bootMode) {
+      const std::span<const uint8_t> rest(pending_.data() + pos, pending_.size() - pos);
+      pos += bootLoader_.Feed(rest, state_, faults_.boot, faults_.silent, out);
+      continue;
+    }
     // The mode and the data bits may change with every frame handled.
     const Mode mode = state_.bootMode ? Mode::kBootLoader : Mode::kApplication;
     const uint8_t mask = ByteMask();

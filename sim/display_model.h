@@ -13,7 +13,7 @@
 //    variant-1 list numbering; it reports line codes in the plain numbering and the command
 //    type in its own numbering (see DisplaySettings::commandType).
 //  - With 7 data bits the display compares and sends 7 bits of every byte.
-//  - The boot loader listens at 115200 8N1 and answers only its own requests.
+//  - The boot loader listens at 115200 8N1 and answers only its own requests (boot_loader.h).
 #pragma once
 
 #include <cstddef>
@@ -38,6 +38,9 @@ enum class Effect {
   kCleared,               // a clear frame blanked the screen
   kDemoRan,               // the demonstration ran
   kEnteredBootLoader,     // the boot loader took over (115200 8N1)
+  kFlashErased,           // the boot loader erased flash pages
+  kFlashProgrammed,       // the boot loader took the whole data of a program request
+  kRestarted,             // finalize: the display restarted (into its application if marked)
   kLogoPageStored,        // a logo page frame filled one page of the logo memory
   kTextShown,             // bytes outside any frame reached the screen as text
 };
@@ -53,6 +56,7 @@ struct Faults {
   bool shortMessage = false;   // message answer cut to 12 bytes
   bool ignoreCommandType = false;  // takes the command-type frame off the line, keeps its type
   bool splitAnswers = false;  // every answer in two halves, kSplitAnswerGapMs apart (the wire)
+  BootLoaderFaults boot = {};
 };
 
 struct FeedResult {
@@ -71,8 +75,11 @@ class DisplayModel {
   // for noise and the bytes after it are searched again for whole frames.
   FeedResult FrameGapElapsed();
   // The line carried noise (bytes at a wrong speed): the frame in progress is lost.
-  void DiscardPartialFrame() { pending_.clear(); }
-  bool HasPartialFrame() const { return !pending_.empty(); }
+  void DiscardPartialFrame() {
+    pending_.clear();
+    bootLoader_.FrameGapElapsed();
+  }
+  bool HasPartialFrame() const { return !pending_.empty() || bootLoader_.HasPartialRequest(); }
 
   // Bits per second the display listens and answers at.
   uint32_t ListeningBaud() const;
@@ -93,6 +100,7 @@ class DisplayModel {
   DisplayState state_;
   Faults faults_;
   std::vector<uint8_t> pending_;
+  BootLoader bootLoader_;
 };
 
 }  // namespace vfd::sim

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "sim/boot_loader.h"
 
 #include "sim/display_screen.h"
 #include "sim/logo_memory.h"
@@ -70,8 +73,10 @@ struct DisplayState {
   // Activity, for tests to observe; not kept in the state file.
   uint32_t demoRuns = 0;
   uint32_t clears = 0;
+  // 64 KiB; kept in its own file beside the state file (boot_loader.h), not in the JSON.
+  std::vector<uint8_t> flash = FactoryFlash();
   DisplayScreen screen;  // what the screen holds since power-up
-  // Font table and flash join here when the display learns those frames.
+  // The font table joins here when the display learns those frames.
 
   bool operator==(const DisplayState&) const = default;
 };

@@ -19,6 +19,9 @@ namespace {
 
 // A frame still incomplete after this quiet time never will be: the display starts over.
 constexpr int kFrameGapMs = 50;
+// The boot loader waits longer for the rest of a request (a program request comes in pieces,
+// each after a go-ahead byte), but gives it up well before the host's 2 s time-out ends.
+constexpr int kBootRequestGapMs = 1000;
 constexpr size_t kReadChunkBytes = 512;
 constexpr uint32_t kBitsPerCharacter = 10;  // start, 8 data, stop
 
@@ -155,12 +158,14 @@ uint32_t PtyDisplay::HostBaud() const {
 void PtyDisplay::Run() {
   for (;;) {
     bool partial = false;
+    bool boot = false;
     {
       std::lock_guard lock(mutex_);
       partial = model_.HasPartialFrame();
+      boot = model_.State().bootMode;
     }
     pollfd fds[] = {{master_, POLLIN, 0}, {stopEvent_, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, partial ? kFrameGapMs : -1);
+    const int ready = ::poll(fds, 2, !partial ? -1 : boot ? kBootRequestGapMs : kFrameGapMs);
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) {
       LogFailure("vfdsim: poll on the pseudo-terminal failed");
@@ -221,26 +226,40 @@ void PtyDisplay::AfterModel(const FeedResult& result, uint32_t baud) {
 }
 
 bool PtyDisplay::SendToHost(const std::vector<uint8_t>& answer, uint32_t baud) {
-  if (options_.wirePace && StopRequestedWithin(std::chrono::milliseconds(options_.latencyMs)))
-    return false;
   bool split = false;
   {
     std::lock_guard lock(mutex_);
     split = model_.GetFaults().splitAnswers && answer.size() > 1;
   }
-  if (!split) return SendPart(answer.data(), answer.size(), baud);
+  const auto latency = std::chrono::milliseconds(options_.wirePace ? options_.latencyMs : 0);
+  if (!split) return SendPart(answer.data(), answer.size(), baud, latency);
   const size_t half = answer.size() / 2;
-  return SendPart(answer.data(), half, baud) &&
-         !StopRequestedWithin(std::chrono::milliseconds(kSplitAnswerGapMs)) &&
-         SendPart(answer.data() + half, answer.size() - half, baud);
+  return SendPart(answer.data(), half, baud, latency) &&
+         SendPart(answer.data() + half, answer.size() - half, baud,
+                  std::chrono::milliseconds(kSplitAnswerGapMs));
 }
 
-bool PtyDisplay::SendPart(const uint8_t* data, size_t n, uint32_t baud) {
-  if (!options_.wirePace) return WriteAll(data, n);
+bool PtyDisplay::SendPart(const uint8_t* data, size_t n, uint32_t baud,
+                          std::chrono::microseconds delay) {
+  if (!options_.wirePace) {
+    return !(delay.count() > 0 && StopRequestedWithin(delay)) && WriteAll(data, n);
+  }
+  // Byte i leaves one character time after byte i - 1, the first one delay plus a character
+  // time from now: a late wake-up sends what is due at once, so the pace does not drift with
+  // long answers (and a short answer costs one wait, not two).
   const auto characterTime = std::chrono::microseconds(1'000'000 * kBitsPerCharacter / baud);
-  for (size_t i = 0; i < n; ++i) {
-    if (StopRequestedWithin(characterTime)) return false;
-    if (!WriteAll(data + i, 1)) return false;
+  const auto start = std::chrono::steady_clock::now() + delay;
+  for (size_t sent = 0; sent < n;) {
+    const auto next = start + characterTime * static_cast<int64_t>(sent + 1);
+    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(
+        next - std::chrono::steady_clock::now());
+    if (wait.count() > 0 && StopRequestedWithin(wait)) return false;
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const int64_t dueNow = std::max<int64_t>(elapsed / characterTime, 0);
+    const size_t due = std::min(n, static_cast<size_t>(dueNow));
+    if (due <= sent) continue;
+    if (!WriteAll(data + sent, due - sent)) return false;
+    sent = due;
   }
   return true;
 }

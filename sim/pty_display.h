@@ -78,7 +78,8 @@ class PtyDisplay {
   void AfterModel(const FeedResult& result, uint32_t baud);
   // Sends an answer on the wire; false when asked to stop meanwhile.
   bool SendToHost(const std::vector<uint8_t>& answer, uint32_t baud);
-  bool SendPart(const uint8_t* data, size_t n, uint32_t baud);
+  // Waits delay, then sends n bytes at the pace of the wire when it is on.
+  bool SendPart(const uint8_t* data, size_t n, uint32_t baud, std::chrono::microseconds delay);
   bool WriteAll(const uint8_t* data, size_t n);
   // Blocks for `duration`, or less when Stop() is called; true when asked to stop.
   bool StopRequestedWithin(std::chrono::microseconds duration) const;

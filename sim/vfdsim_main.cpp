@@ -1,6 +1,6 @@
 // vfdsim: the simulated display as a program. Prints the port name as its first line, answers
 // on the pseudo-terminal until SIGINT or SIGTERM (or end of standard input with --stdin-eof),
-// then saves its state when --state names a file.
+// then saves its state when --state names a file (the flash beside it).
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -71,6 +71,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vfdsim: %s\n", error.c_str());
     return kExitFailure;
   }
+  const std::string flashPath =
+      options.statePath.empty() ? std::string() : vfd::sim::FlashPathBeside(options.statePath);
+  if (!flashPath.empty() && std::filesystem::exists(flashPath) &&
+      !vfd::sim::LoadFlashFile(flashPath, state, error)) {
+    std::fprintf(stderr, "vfdsim: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  vfd::sim::PowerOn(state);
   for (const auto& edit : options.edits) edit(state);
 
   // The stop signals are taken from a signalfd; blocked before the display's thread starts so
@@ -107,8 +115,9 @@ int main(int argc, char** argv) {
   display.Stop();
   ::close(signals);
 
-  if (!options.statePath.empty() &&
-      !vfd::sim::SaveStateFile(options.statePath, display.Snapshot(), error)) {
+  const DisplayState end = display.Snapshot();
+  if (!options.statePath.empty() && (!vfd::sim::SaveStateFile(options.statePath, end, error) ||
+                                     !vfd::sim::SaveFlashFile(flashPath, end, error))) {
     std::fprintf(stderr, "vfdsim: %s\n", error.c_str());
     return kExitFailure;
   }

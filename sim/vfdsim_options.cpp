@@ -27,7 +27,9 @@ Starting state (after --state is loaded, so these win):
                          2=ADM787 3=DSP800 4=AEDEX 5=UTC/P 6=UTC/S 7=CD5220 (0)
   --boot                 start in the boot loader (115200 8N1)
 State file:
-  --state FILE           load FILE at start if it exists; save the state to it at exit
+  --state FILE           load FILE at start if it exists; save the state to it at exit. The
+                         64 KiB flash is kept beside it in FILE.flash; without the user-mode
+                         marker there the display starts in its boot loader
 Wire:
   --pace                 realistic wire pace: latency, then one character time per byte
   --latency-ms N         answer latency with --pace (5)
@@ -39,6 +41,14 @@ Faults (may be repeated):
   --fault ignore-command-type
                          take the command-type frame but keep the command type
   --fault split-answers  every answer in two halves, 150 ms apart
+  --fault flash-id       the boot loader reports flash ID DA B7
+  --fault erase-fail=ADDR
+                         erasing the page at ADDR (0x3000) fails
+  --fault corrupt-read=ADDR
+                         the flash byte at ADDR reads back as FF
+  --fault go-ahead-stops=N
+                         the boot loader sends no go-ahead byte after the first N
+  --fault vanish=N       after N go-ahead bytes the display answers nothing any more
 Window:
   --window               draw the display in a window as a person would see it: its two
                          lines of characters (or the logo of a graphic display), following
@@ -83,6 +93,34 @@ std::optional<char> ParityCodeOfLetter(const std::string& text) {
   if (text == "e" || text == "E") return kParityEven;
   if (text == "o" || text == "O") return kParityOdd;
   return std::nullopt;
+}
+
+// "0x3000" or "12288".
+std::optional<uint32_t> ParseNumber(const std::string& text, uint32_t highest) {
+  const bool hex = text.starts_with("0x") || text.starts_with("0X");
+  const std::string digits = hex ? text.substr(2) : text;
+  uint32_t value = 0;
+  const auto [end, ec] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || value > highest) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// "erase-fail=0x3000" and the like; false when the text is none of them.
+bool TakeBootLoaderFault(const std::string& text, BootLoaderFaults& faults) {
+  const size_t eq = text.find('=');
+  if (eq == std::string::npos) return false;
+  const std::string name = text.substr(0, eq);
+  const std::optional<uint32_t> address = ParseNumber(text.substr(eq + 1), kFlashBytes - 1);
+  const std::optional<uint32_t> count = ParseNumber(text.substr(eq + 1), UINT32_MAX);
+  if (name == "erase-fail" && address) faults.eraseFailsAtPage = *address & ~(kFlashPageBytes - 1);
+  else if (name == "corrupt-read" && address) faults.corruptReadAt = *address;
+  else if (name == "go-ahead-stops" && count) faults.goAheadStopsAfter = *count;
+  else if (name == "vanish" && count) faults.vanishesAfter = *count;
+  else return false;
+  return true;
 }
 
 // Applies one option with a value; false with `error` set when the value is wrong.
@@ -169,8 +207,11 @@ bool TakeValueOption(const std::string& name, const std::string& value, VfdsimOp
     else if (value == "short-message") o.faults.shortMessage = true;
     else if (value == "ignore-command-type") o.faults.ignoreCommandType = true;
     else if (value == "split-answers") o.faults.splitAnswers = true;
-    else return bad("silent, no-pn, short-defaults, short-message, ignore-command-type or "
-                    "split-answers");
+    else if (value == "flash-id") o.faults.boot.wrongFlashId = true;
+    else return TakeBootLoaderFault(value, o.faults.boot) ||
+                bad("silent, no-pn, short-defaults, short-message, ignore-command-type, "
+                    "split-answers, flash-id, erase-fail=ADDR, corrupt-read=ADDR, "
+                    "go-ahead-stops=N or vanish=N");
     return true;
   }
   error = "vfdsim: " + name + " is not handled";  // kValueOptions and this function disagree

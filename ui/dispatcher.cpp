@@ -9,6 +9,7 @@ namespace vfd {
 Dispatcher::Dispatcher(LinkPort& linkPort, Sleeper& sleeper, DispatcherView& view,
                        const MessageCatalogue& catalogue)
     : deviceLink(linkPort, sleeper), serialPort(deviceLink), view_(view), catalogue_(catalogue) {
+  updateEnded.Set();  // no update runs yet
   for (const Family family : Families()) {
     for (const FunctionEntry& entry : family()) {
       assert(functions_[entry.code] == nullptr && "a code served by two families");
@@ -18,15 +19,10 @@ Dispatcher::Dispatcher(LinkPort& linkPort, Sleeper& sleeper, DispatcherView& vie
 }
 
 void Dispatcher::FuncControl(int code) {
+  if (firmwareUpdate) return;  // a running update has the line (and busy) until its end
   view_.ProcessPendingEvents();
   if (code < 0 || code >= kFuncCodeCount) return;
-  if (const DispatcherFunction run = functions_[code]) {
-    run(*this);
-  } else if (code == kFuncUpdate) {
-    // The button handler leaves busy set for a running update; no update starts here, and
-    // an update that does not start clears it.
-    busy = false;
-  }
+  if (const DispatcherFunction run = functions_[code]) run(*this);
 }
 
 int Dispatcher::ErrControl(int code, const std::string& detail) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "device/device_link.h"
 #include "device/outcome.h"
 #include "device/serial_port.h"
+#include "firmware/firmware_update.h"
 #include "platform/link_port.h"
 #include "platform/manual_reset_event.h"
 #include "platform/sleeper.h"
@@ -36,8 +38,8 @@ class Dispatcher {
   Dispatcher(const Dispatcher&) = delete;
   Dispatcher& operator=(const Dispatcher&) = delete;
 
-  // Runs the function of code; a code without one does nothing (the update's code clears
-  // busy, which the button left set for a running update).
+  // Runs the function of code; a code without one does nothing. Nothing runs while a
+  // firmware update does: it has the line, and busy, until its end.
   void FuncControl(int code);
   // Shows catalogue entry code, with detail (what exactly went wrong) on a line below;
   // returns the pressed button. Hides the progress window first.
@@ -63,6 +65,7 @@ class Dispatcher {
   const Outcome& LastScan() const { return lastScan; }
 
   DispatcherView& view() { return view_; }
+  const MessageCatalogue& catalogue() const { return catalogue_; }
 
   // --- the session's state ---
   std::string currentPort = "COM1";
@@ -75,6 +78,9 @@ class Dispatcher {
   DeviceLink deviceLink;
   SerialPort serialPort;
   Outcome lastScan;
+  // The firmware update in progress (code 14 until its end-of-update handling), or none.
+  std::unique_ptr<FirmwareUpdate> firmwareUpdate;
+  ManualResetEvent updateEnded;  // set when no update runs (again)
 
  private:
   DispatcherView& view_;

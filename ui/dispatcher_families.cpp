@@ -5,7 +5,8 @@
 namespace vfd {
 
 namespace {
-constexpr std::array<Family, 2> kFamilies = {&LinkFunctions, &SettingsFunctions};
+constexpr std::array<Family, 3> kFamilies = {&LinkFunctions, &SettingsFunctions,
+                                             &FirmwareFunctions};
 }  // namespace
 
 std::span<const Family> Families() { return kFamilies; }

@@ -21,6 +21,10 @@ using Family = std::span<const FunctionEntry> (*)();
 std::span<const FunctionEntry> LinkFunctions();
 // Set to and get from the device, export, import, demo (dispatcher_settings.cpp).
 std::span<const FunctionEntry> SettingsFunctions();
+// Make a container, open a container, update (dispatcher_firmware.cpp).
+std::span<const FunctionEntry> FirmwareFunctions();
+// The update's notifications on the window's thread, in order; 16 runs the end of the update.
+void FirmwareNotify(Dispatcher& d, int code, float fraction);
 
 // Every family; a code served twice is a programming error caught at start-up.
 std::span<const Family> Families();

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "device/link_events.h"
+
 namespace vfd {
 
 // Menu positions (MenuControl indexes) and the page MenuControl(6) shows first.
@@ -51,6 +53,20 @@ class DispatcherView {
 
   // --- progress ---
   virtual void ShowProgressWindow(bool shown) = 0;
+
+  // --- the "Firmware Update" page ---
+  // The settings pages with the "Firmware Update" page current, as the program does it.
+  virtual void OpenFirmwarePage() = 0;
+  // The file field and the "BinFile Version" label.
+  virtual void ShowFirmwareFile(const std::string& path, const std::string& version) = 0;
+  virtual std::string FirmwareFileField() const = 0;
+  // Extends the bar to the fraction (earlier drawing stays), the percentage and the stage.
+  virtual void ShowUpdateStatus(const std::string& stage, float fraction) = 0;
+  // A white bar, no percentage, no stage.
+  virtual void ClearUpdateStatus() = 0;
+  // The update's notifications: called on the programming thread, queued to the window's
+  // thread in order, where they reach FirmwareNotify (dispatcher_families.h).
+  virtual WorkerNotifications& UpdateNotifications() = 0;
 
   // --- dialogs ---
   // Returns the MessageAnswer.

@@ -63,6 +63,9 @@ TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QSt
 }
 
 TForm1::~TForm1() {
+  // An update still running is stopped while its notifications have somewhere to go; the
+  // display is left in its boot loader, where a second update completes it.
+  dispatcher_.firmwareUpdate.reset();
   dispatcher_.deviceLink.progress = nullptr;
   dispatcher_.deviceLink.Close();
 }

@@ -5,6 +5,7 @@
 // session's state (ui/dispatcher.h).
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -16,7 +17,9 @@
 #include "platform/link_port.h"
 #include "platform/sleeper.h"
 #include "ui/dispatcher.h"
+#include "ui/dispatcher_families.h"
 #include "ui/dispatcher_view.h"
+#include "ui/queued_notifications.h"
 #include "ui/func_codes.h"
 #include "ui/model/choice_lists.h"
 #include "ui/model/message_catalogue.h"
@@ -80,6 +83,12 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   int ShowBox(const std::string& text, const std::string& title, unsigned type) override;
   std::optional<std::string> AskFile(bool save, const std::string& filter,
                                      const std::string& defaultExt) override;
+  void OpenFirmwarePage() override;
+  void ShowFirmwareFile(const std::string& path, const std::string& version) override;
+  std::string FirmwareFileField() const override;
+  void ShowUpdateStatus(const std::string& stage, float fraction) override;
+  void ClearUpdateStatus() override;
+  WorkerNotifications& UpdateNotifications() override { return updateNotifications_; }
 
   // --- navigation ---
   void PageControl(QObject* sender);
@@ -195,12 +204,16 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   QWidget* TabSheet4 = nullptr;  // LOGO Setting
   LogoPage* logoPage_ = nullptr;
   ConfigPage* configPage_ = nullptr;
-  QLineEdit* Edit2 = nullptr;
+  QLineEdit* Edit2 = nullptr;  // the firmware file that Update uses
   QLabel* Label33 = nullptr;  // the display's firmware version ("Device Version:")
   QLabel* Label34 = nullptr;  // the version in the chosen firmware file ("BinFile Version:")
-  QLabel* Image29 = nullptr;  // the update's progress bar
+  QLabel* Image29 = nullptr;  // the update's progress bar, 503 x 31
   QLabel* Label2 = nullptr;   // the update's status text, below the bar
   QLabel* Label37 = nullptr;  // the update's percentage, over the middle of the bar
+  QPixmap updateBar_;         // Image29's picture; a growing fraction extends it
+  // The programming thread's notifications, queued to this thread in order.
+  QueuedNotifications updateNotifications_{
+      *this, [this](int code, float fraction) { FirmwareNotify(dispatcher_, code, fraction); }};
 
   QTimer Timer1;
   QTimer Timer2;

@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 
 #include "ui/config_page.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
+#include "ui/model/update_progress.h"
 #include "ui/progress_window.h"
 
 namespace vfd {
@@ -76,6 +79,44 @@ std::optional<std::string> TForm1::AskFile(bool save, const std::string& filter,
   if (!chosen) return std::nullopt;
   QDir::setCurrent(remembered);
   return QFile::encodeName(*chosen).toStdString();
+}
+
+}  // namespace vfd
+
+namespace vfd {
+
+void TForm1::OpenFirmwarePage() {
+  MenuControl(kMenuChange);
+  SelectTab(TabSheet3);
+}
+
+void TForm1::ShowFirmwareFile(const std::string& path, const std::string& version) {
+  Edit2->setText(QFile::decodeName(QByteArray::fromStdString(path)));
+  Label34->setText(QString::fromLatin1(version.data(), static_cast<qsizetype>(version.size())));
+}
+
+std::string TForm1::FirmwareFileField() const {
+  return QFile::encodeName(Edit2->text()).toStdString();
+}
+
+void TForm1::ShowUpdateStatus(const std::string& stage, float fraction) {
+  if (updateBar_.isNull()) ClearUpdateStatus();
+  {
+    QPainter painter(&updateBar_);
+    painter.fillRect(0, 0, UpdateBarWidth(kUpdateBarWidth, fraction), kUpdateBarHeight,
+                     QColor::fromRgb(kUpdateBarColour));
+  }
+  Image29->setPixmap(updateBar_);
+  Label37->setText(QString::fromStdString(UpdatePercentText(fraction)));
+  Label2->setText(QString::fromStdString(stage));
+}
+
+void TForm1::ClearUpdateStatus() {
+  updateBar_ = QPixmap(kUpdateBarWidth, kUpdateBarHeight);
+  updateBar_.fill(Qt::white);
+  Image29->setPixmap(updateBar_);
+  Label37->clear();
+  Label2->clear();
 }
 
 }  // namespace vfd

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -74,6 +75,7 @@ class BatchTest : public ::testing::Test {
     return RunProgram(VFDCONFIG_PATH, args,
                       {{"VFDCONFIG_PORTS", ports},
                        {"VFDCONFIG_PORTS_ONLY", "1"},
+                       {"XDG_CACHE_HOME", (dir_ / "cache").string()},
                        {"VFDCONFIG_TRACE", "1"},
                        {"QT_QPA_PLATFORM", ""},
                        {"DISPLAY", ""},
@@ -91,9 +93,43 @@ class BatchTest : public ::testing::Test {
     return json::parse(in).at("settings");
   }
 
+  // Stops the display, which saves its state and its flash.
+  json SavedState(std::string* flash) {
+    EXPECT_EQ(display_->Stop(), 0);
+    std::ifstream flashIn(StatePath() + ".flash", std::ios::binary);
+    flash->assign(std::istreambuf_iterator<char>(flashIn), {});
+    std::ifstream in(StatePath());
+    return json::parse(in);
+  }
+
+  // An image and its container made by the project's own tool; the image's bytes.
+  std::string MakeFirmware(const std::string& name, std::string* image) const {
+    const std::string bin = (dir_ / (name + ".bin")).string();
+    const ProgramResult made = RunProgram(VFD_EXAMPLE_FIRMWARE_PATH, {bin}, {}, kRunLimitMs);
+    EXPECT_EQ(made.exitStatus, 0) << made.err;
+    std::ifstream in(bin, std::ios::binary);
+    image->assign(std::istreambuf_iterator<char>(in), {});
+    return (dir_ / (name + ".ebin")).string();
+  }
+
   fs::path dir_;
   std::unique_ptr<SimulatedDisplayProcess> display_;
 };
+
+constexpr char kExampleVersion[] = "7QXWT-V2.00-DEMO1";  // vfd_example_firmware's default
+constexpr size_t kUserCodeStart = 0x1000;
+
+// The flash holds the image from 0x1000 up and the user-mode marker.
+::testing::AssertionResult FlashHolds(const std::string& flash, const std::string& image) {
+  if (flash.size() != 0x10000) return ::testing::AssertionFailure() << "flash of " << flash.size();
+  if (flash.compare(kUserCodeStart, image.size() - kUserCodeStart, image, kUserCodeStart) != 0) {
+    return ::testing::AssertionFailure() << "the flash differs from the image";
+  }
+  if (static_cast<uint8_t>(flash[0xFFFF]) != 0x55) {
+    return ::testing::AssertionFailure() << "no user-mode marker";
+  }
+  return ::testing::AssertionSuccess();
+}
 
 TEST_F(BatchTest, ConfigureWritesTheFileReconnectsAndVerifies) {
   StartDisplay();
@@ -219,9 +255,9 @@ TEST_F(BatchTest, AutoScanFindsTheDisplayAndPrintsItsSettings) {
   EXPECT_TRUE(Contains(r.out, "\t 2=ADM787\n")) << r.out;
 }
 
-// Arguments that are no switch are ignored; /u and /f are recognised but not carried out by
-// this version, which their boxes say (an error for the run).
-TEST_F(BatchTest, UnknownArgumentsAreIgnoredAndUpdateAndFontSayTheyAreNotCarriedOut) {
+// Arguments that are no switch are ignored; /f is recognised but not carried out by this
+// version, which its box says; /u with a file that is not there says so (an error each).
+TEST_F(BatchTest, UnknownArgumentsAreIgnoredAndMissingFirmwareAndFontSaySo) {
   StartDisplay();
   const ProgramResult ignored = Run({"hello", "-p:x", "/P:x", "/x"});
   EXPECT_EQ(ignored.exitStatus, 0);
@@ -232,19 +268,71 @@ TEST_F(BatchTest, UnknownArgumentsAreIgnoredAndUpdateAndFontSayTheyAreNotCarried
   const ProgramResult later = Run({"/u:new.ebin", "/f:shop.luf", "/q"});
   EXPECT_EQ(later.exitStatus, 1);
   EXPECT_EQ(later.out,
-            "[Error] Firmware update from the command line is not available in this version: "
-            "new.ebin was not written to the display.\n"
+            "[Error] File not exist, Please check the file is exist! | cannot read the firmware "
+            "file new.ebin: no such file\n"
             "[Error] Font transfer from the command line is not available in this version: "
             "shop.luf was not written to the display.\n");
   EXPECT_TRUE(Contains(later.err, "update /u:new.ebin"));
   EXPECT_TRUE(Contains(later.err, "Start update Font"));
   EXPECT_TRUE(Contains(later.err, "Font :shop.luf"));
 
-  // A verification after the update that was not carried out never says "PASS!".
+  // A verification after an update that could not be made never says "PASS!".
   const ProgramResult verified = Run({"/u:new.ebin", "/v", "/q"});
   EXPECT_EQ(verified.exitStatus, 1);
   EXPECT_TRUE(Contains(verified.out, "[Fail!] Fail!")) << verified.out;
   EXPECT_FALSE(Contains(verified.out, "PASS!")) << verified.out;
+}
+
+TEST_F(BatchTest, UpdateLeavesTheNewFirmwareAndTheOldSettings) {
+  std::string image;
+  const std::string container = MakeFirmware("new", &image);
+  StartDisplay({"--baud", "19200", "--message", "Old settings kept"});
+  const ProgramResult r = Run({"/p:" + Port(), "/u:" + container, "/v", "/q"});
+  EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "[PASS!] PASS!\n");
+  EXPECT_TRUE(Contains(r.err, "Wait ProcThreadEnd"));
+
+  std::string flash;
+  const json state = SavedState(&flash);
+  EXPECT_TRUE(FlashHolds(flash, image));
+  EXPECT_EQ(state.at("bootMode"), false);
+  EXPECT_EQ(state.at("firmwareText"), kExampleVersion);
+  EXPECT_EQ(state.at("settings").at("message"), "Old settings kept   ");
+  EXPECT_EQ(state.at("settings").at("baudCode"), "2");
+}
+
+// A display whose update stops half way stays in its boot loader without the marker; a
+// second run finds it there and completes the update. The settings read before the first
+// attempt come back when the display is on the same port again; vfdsim started anew may get
+// another pty, and settings kept for one port are never written to a display on another.
+TEST_F(BatchTest, FailedUpdateIsCompletedByASecondRun) {
+  std::string image;
+  const std::string container = MakeFirmware("new", &image);
+  StartDisplay({"--baud", "19200", "--message", "Old settings kept", "--fault",
+                "go-ahead-stops=300"});
+  const std::string firstPort = Port();
+  const ProgramResult failed = Run({"/p:" + Port(), "/u:" + container, "/q"});
+  EXPECT_EQ(failed.exitStatus, 1);
+  EXPECT_EQ(failed.out, "[Error] Update Fail! Please restart utility!\n");
+  std::string flash;
+  json state = SavedState(&flash);
+  EXPECT_EQ(static_cast<uint8_t>(flash.at(0xFFFF)), 0xFF);
+  EXPECT_EQ(state.at("bootMode"), true);
+
+  StartDisplay();  // switched on again, without the fault
+  const ProgramResult second = Run({"/a", "/u:" + container, "/v", "/q"});
+  EXPECT_EQ(second.exitStatus, 0) << second.out << second.err;
+  EXPECT_EQ(second.out, "[PASS!] PASS!\n");
+  const bool samePort = Port() == firstPort;
+  state = SavedState(&flash);
+  EXPECT_TRUE(FlashHolds(flash, image));
+  EXPECT_EQ(state.at("bootMode"), false);
+  EXPECT_EQ(state.at("firmwareText"), kExampleVersion);
+  EXPECT_EQ(state.at("settings").at("message"), "Old settings kept   ");
+  // 19200 restored; on another port the display keeps the 9600 its way into the boot loader
+  // left it at.
+  EXPECT_EQ(state.at("settings").at("baudCode"), samePort ? "2" : "1")
+      << firstPort << " then " << Port();
 }
 
 }  // namespace

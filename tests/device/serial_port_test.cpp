@@ -170,8 +170,8 @@ TEST_F(SerialPortTest, SendInPiecesOf8WithAGoAheadBeforeEachButTheFirst) {
   EXPECT_EQ(count, 10u);
   EXPECT_THAT(fake.Transcript(),
               ElementsAre("read 100",  // drain
-                          "write 00 01 02 03 04 05 06 07", "read 1",
-                          "write 08 09 0A 0B 0C 0D 0E 0F", "read 1", "write 10 11"));
+                          "write 00 01 02 03 04 05 06 07", "read 1 within 2000",
+                          "write 08 09 0A 0B 0C 0D 0E 0F", "read 1 within 2000", "write 10 11"));
 }
 
 TEST_F(SerialPortTest, SendInPiecesStopsWithoutGoAhead) {

@@ -84,6 +84,7 @@ TEST_F(CompletionTest, SimulatedDisplayOptionsAndTheirValues) {
       {"vfdsim --st", "--state\n--stdin-eof\n"},
       {"vfdsim --baud ", "19200\n38400\n4800\n9600\n"},
       {"vfdsim --fault s", "short-defaults\nshort-message\nsilent\nsplit-answers\n"},
+      {"vfdsim --fault v", "vanish=\n"},
       {"vfdsim --w", "--window\n"},
       {"vfdsim --state ", "shop/\nstate.json\n"},
       {"vfdsim --message ", ""},  // free text: nothing offered

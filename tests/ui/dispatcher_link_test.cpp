@@ -257,13 +257,17 @@ TEST_F(DispatcherLinkTest, WhileBusyButtonsDoNothingAndExitAsksFirst) {
   ASSERT_EQ(dialogs.boxes.size(), 1u) << "free again once the function ended";
 }
 
+// Without a file the update is refused after its confirmation; the buttons work again.
 TEST_F(DispatcherLinkTest, UpdateThatStartsNothingLeavesTheButtonsFree) {
   StartWindow();
   Press(kFuncUpdate);
   EXPECT_FALSE(form->dispatcher().busy);
   Press(kFuncGetFromDevice);
-  ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please connect with device first. (0)");
+  ASSERT_EQ(dialogs.boxes.size(), 3u);
+  EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Are you sure to update firmware?"));
+  EXPECT_EQ(Describe(dialogs.boxes[1]),
+            "[Error] File not exist, Please check the file is exist!\nno firmware file chosen (0)");
+  EXPECT_EQ(Describe(dialogs.boxes[2]), "[Error] Please connect with device first. (0)");
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "firmware/embed_flash.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <vector>
+
+#include "firmware/isp_request.h"
+
+namespace vfd {
+namespace {
+
+constexpr int32_t kPagesPerErase = 1;
+constexpr uint8_t kEraseDone = 0;
+
+// Keeps [address, address + length) inside the 64 KiB window.
+uint32_t Clipped(uint32_t address, uint32_t length) {
+  return std::min(length, kAddressWindow - (address & (kAddressWindow - 1)));
+}
+
+uint16_t Address16(uint32_t address) { return static_cast<uint16_t>(address & 0xFFFF); }
+
+}  // namespace
+
+bool TEmbedFlash::GetFlashID() {
+  pagesPerErase = kPagesPerErase;
+  const IspHeaderBytes request = HeaderBytes(FlashIdRequest());
+  std::array<uint8_t, kFlashIdAnswerBytes> id{};
+  size_t count = 0;
+  sleeper_.SleepMs(kRequestWaitMs);
+  if (!port_.Transact(request.data(), request.size(), &count, id.size(), id.data())) return false;
+  manufacturerId = id[0];
+  deviceId = id[1];
+  if (manufacturerId != kFlashManufacturerId || deviceId != kFlashDeviceId) return false;
+  pageSize = kFlashPageBytes;
+  FlashSize = kFlashBytes;
+  userCodeStart = kUserCodeStart;
+  return true;
+}
+
+bool TEmbedFlash::ErasePages(uint32_t address, uint8_t pageCount) {
+  const uint32_t page = address & ~(pageSize - 1);
+  const IspHeaderBytes request = HeaderBytes(EraseRequest(Address16(page), pageCount));
+  std::array<uint8_t, kEraseAnswerBytes> answer{};
+  size_t count = 0;
+  sleeper_.SleepMs(kRequestWaitMs);
+  if (port_.Transact(request.data(), request.size(), &count, answer.size(), answer.data())) {
+    errorCode = answer[kEraseStatusPos];
+    failAddress = answer[kEraseValueHighPos] * 256u + answer[kEraseValueLowPos];
+    if (errorCode == kEraseDone) return true;
+  }
+  errorCode = kFlashEraseFailed;
+  failAddress = page;
+  return false;
+}
+
+uint32_t TEmbedFlash::ProgramFlash(uint32_t address, uint32_t length, const uint8_t* data) {
+  length = Clipped(address, length);
+  std::vector<uint8_t> message;
+  try {
+    message.resize(kIspHeaderBytes + length);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  const IspHeaderBytes header =
+      HeaderBytes(ProgramRequest(Address16(address), static_cast<uint16_t>(length)));
+  std::copy(header.begin(), header.end(), message.begin());
+  std::copy_n(data, length, message.begin() + kIspHeaderBytes);
+  size_t sent = 0;
+  sleeper_.SleepMs(kRequestWaitMs);
+  if (!port_.SendInPieces(message.data(), message.size(), &sent)) return 0;
+  return length;
+}
+
+uint32_t TEmbedFlash::ReadFlash(uint32_t address, uint32_t length, uint8_t* buffer) {
+  length = Clipped(address, length);
+  const IspHeaderBytes request =
+      HeaderBytes(ReadRequest(Address16(address), static_cast<uint16_t>(length)));
+  size_t count = 0;
+  sleeper_.SleepMs(kRequestWaitMs);
+  if (!port_.Transact(request.data(), request.size(), &count, length, buffer)) return 0;
+  return length;
+}
+
+}  // namespace vfd

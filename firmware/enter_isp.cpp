@@ -1,0 +1,66 @@
+#include "firmware/enter_isp.h"
+
+#include <array>
+
+#include "device/cmd_frame.h"
+#include "device/device_config.h"
+#include "device/exchange.h"
+#include "device/frame_builder.h"
+#include "device/settings_text.h"
+#include "firmware/isp_request.h"
+
+namespace vfd {
+namespace {
+
+constexpr int kLineFrameSettleMs = 100;
+constexpr int kEnterBootAnswerWaitMs = 100;
+constexpr int kSyncAnswerWaitMs = 30;
+// The answer byte's read time-out: 1000 ms per byte plus 1000 ms.
+constexpr int kAnswerReadMs = 2000;
+constexpr const char* kApplicationLineText = "9600,n,8,1";
+constexpr const char* kBootLoaderLineText = "115200,n,8,1";
+// Read interval 3000 ms; read and write 1000 ms per byte plus 1000 ms.
+constexpr SerialTimeouts kEnterTimeouts{3000, 1000, 1000, 1000, 1000};
+
+// The record's codes for 9600 baud, no parity, 8 data bits.
+LineCodes Codes9600N8(int32_t variant) {
+  DeviceConfig config{};
+  config.baudCode = '1';
+  config.parityCode = '0';
+  config.dataBitsCode = '8';
+  return DisplayLineCodes(config, variant);
+}
+
+// Sends the frame, keeps the pause, and reads the one answer byte: AA or not.
+bool AnsweredAck(DeviceLink& link, CmdIndex which, int pauseMs) {
+  std::array<uint8_t, 1> answer{};
+  return Ask(link, BuildFrame(which), pauseMs, answer, kAnswerReadMs).Complete() &&
+         answer[0] == kSyncAnswer;
+}
+
+ResultCode CloseAndFail(DeviceLink& link) {
+  link.Close();
+  return UNKNOW_ERROR;
+}
+
+}  // namespace
+
+ResultCode EnterISP(DeviceLink& link) {
+  if (!link.Available()) return NOT_CONNECT;
+  Send(link, LineFrame(Codes9600N8(link.variant)), kLineFrameSettleMs);
+
+  // Event mask and queue sizes have no counterpart on a termios line.
+  const LinkHandle h = link.Handle();
+  if (!link.port.Purge(h, kPurgeAll)) return CloseAndFail(link);
+  if (!link.port.SetTimeouts(h, kEnterTimeouts)) return CloseAndFail(link);
+  if (!link.port.ApplySettings(h, kApplicationLineText)) return CloseAndFail(link);
+  link.port.RaiseDtr(h);
+
+  if (!AnsweredAck(link, kCmdEnterBoot, kEnterBootAnswerWaitMs)) return UNKNOW_ERROR;
+
+  if (!link.port.ApplySettings(link.Handle(), kBootLoaderLineText)) return CloseAndFail(link);
+  if (!AnsweredAck(link, kCmdBootProbe, kSyncAnswerWaitMs)) return CloseAndFail(link);
+  return SUCCESS;
+}
+
+}  // namespace vfd

@@ -1,0 +1,61 @@
+// One firmware update, from the Update command to the reconnected display.
+//
+// Start (the window's thread): check the file and make the working copy BinTemp.bin in the
+// user's work folder (a failure ends the update here, before anything reaches the display),
+// turn the display's information screen off, switch an application display into its boot
+// loader, open the programming port at 115200 and start the programming thread.
+//
+// Finish (the window's thread, once notification 16 has arrived): write the user-mode marker
+// after a good run, send the finalize request in any case, give the port back, reconnect,
+// restore the settings read before the update (only settings really read from an application:
+// a display found in its boot loader answered none, and zeros would overwrite the message and
+// settings it still holds; those of an earlier, failed update of the port are restored then,
+// pending_settings.h), delete the working copy and close the link again. The caller
+// then reports UPDATE_FAIL or connects (dispatcher function 1).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "device/device_config.h"
+#include "device/device_link.h"
+#include "device/result_code.h"
+#include "device/serial_port.h"
+#include "firmware/embed_flash.h"
+#include "firmware/program_flash_thread.h"
+
+namespace vfd {
+
+// The record holds settings read from a display (valid line codes), not zeros.
+bool SettingsWereRead(const DeviceConfig& config);
+
+class FirmwareUpdate {
+ public:
+  // notify receives 15 (decoding, on the window's thread) and the thread's notifications.
+  FirmwareUpdate(DeviceLink& link, SerialPort& port, WorkerNotifications& notify);
+  ~FirmwareUpdate();
+  FirmwareUpdate(const FirmwareUpdate&) = delete;
+  FirmwareUpdate& operator=(const FirmwareUpdate&) = delete;
+
+  // SUCCESS when the programming thread runs. FILE_NOT_EXIST, NOT_CONNECT, the file check's
+  // code (NOT_EBIN_FILE, BIN_FILE_FAIL, UNKNOW_ERROR) or FILE_WRITE_ERROR (no work folder,
+  // working copy not written) otherwise, with the reason in *why where there is one.
+  ResultCode Start(const std::string& fileName, const DeviceConfig& saved,
+                   const std::string& portName, std::string* why = nullptr);
+  bool Running() const { return thread_ != nullptr; }
+
+  // The end-of-update handling; returns the flash device's errorCode (0: the display runs
+  // the new firmware). currentPort is where to reconnect; scratch receives what Connect reads.
+  uint8_t Finish(const std::string& currentPort, DeviceConfig& scratch);
+
+ private:
+  DeviceLink& link_;
+  SerialPort& port_;
+  WorkerNotifications& notify_;
+  std::unique_ptr<TEmbedFlash> flash_;
+  std::unique_ptr<TProgramFlashThread> thread_;
+  std::string workingCopy_;
+  DeviceConfig saved_{};
+};
+
+}  // namespace vfd
