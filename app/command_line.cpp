@@ -28,6 +28,9 @@ std::string WithDetail(const std::string& text, const std::string& detail) {
   return detail.empty() ? text : text + "\n" + detail;
 }
 
+// The result code of a scan or connect that found no display, when it names one.
+int FailureCode(const Outcome& outcome) { return outcome.Ok() ? kNoResultCode : outcome.code; }
+
 }  // namespace
 
 LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
@@ -37,6 +40,7 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
   for (const std::string& argument : switches) {
     const std::optional<Switch> s = RecogniseSwitch(argument);
     if (!s) continue;
+    const size_t failuresBefore = d_.FailuresShown().size();
     bool goOn = true;
     switch (s->kind) {
       case SwitchKind::kPort:
@@ -62,6 +66,8 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
         end = LoopEnd::kQuit;
         break;
     }
+    Step& step = steps_.emplace_back(Step{argument, std::nullopt});
+    if (d_.FailuresShown().size() > failuresBefore) step.failure = d_.FailuresShown().back();
     if (end == LoopEnd::kQuit) break;
     if (!goOn) {
       end = LoopEnd::kLeftEarly;
@@ -80,6 +86,7 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
 bool CommandLine::SelectPortAndConnect(const std::string& argument, const std::string& port) {
   DebugTrace("port %s", argument.c_str());
   std::string why;
+  int code = kNoResultCode;
   if (port.size() > kPortArgumentMaxChars) {
     why = "The port name \"" + port + "\" is longer than " +
           std::to_string(kPortArgumentMaxChars) + " characters.";
@@ -92,9 +99,10 @@ bool CommandLine::SelectPortAndConnect(const std::string& argument, const std::s
     why = d_.LastScan().detail.empty()
               ? "No display answered on " + port + " at any line setting."
               : d_.LastScan().detail;
+    code = FailureCode(d_.LastScan());
   }
   DebugTrace("port %s: %s", port.c_str(), why.c_str());
-  ShowError(WithDetail(kInvalidPortText, why));
+  ShowError(WithDetail(kInvalidPortText, why), code);
   return false;
 }
 
@@ -182,7 +190,7 @@ void CommandLine::Verify() {
     if (ReadSettings(d_.deviceLink, device) == SUCCESS) in.deviceConfig = device;
     d_.FuncControl(kFuncGetFromDevice);  // the page shows what the display holds
   }
-  const Verdict verdict = VerifyDisplay(in);
+  const Verdict& verdict = lastVerdict_.emplace(VerifyDisplay(in));
   for (const std::string& line : verdict.traceLines) DebugTrace("%s", line.c_str());
   if (configGiven_) d_.view().RefreshPages();
   if (verdict.pass) {
@@ -196,10 +204,12 @@ bool CommandLine::AutoScan() {
   DebugTrace("Auto Scan Proc");
   d_.FuncControl(kFuncAutoScan);
   if (d_.Linked()) return true;
-  ShowError(WithDetail(kDeviceNotFoundText, d_.LastScan().detail));
+  ShowError(WithDetail(kDeviceNotFoundText, d_.LastScan().detail), FailureCode(d_.LastScan()));
   return false;
 }
 
-void CommandLine::ShowError(const std::string& text) { d_.ShowFailure(text, kLoopMessageTitle); }
+void CommandLine::ShowError(const std::string& text, int code) {
+  d_.ShowFailure(text, kLoopMessageTitle, code);
+}
 
 }  // namespace vfd

@@ -3,12 +3,14 @@
 // shows its own boxes through it; it never touches a widget.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace vfd {
+#include "app/verification.h"
+#include "ui/dispatcher.h"
 
-class Dispatcher;
+namespace vfd {
 
 enum class LoopEnd {
   kCompleted,  // every argument was looked at
@@ -30,6 +32,16 @@ class CommandLine {
   // least one, automationMode is set while they are carried out.
   LoopEnd Run(const std::vector<std::string>& switches);
 
+  // A switch carried out, and the last failure box it showed (nothing when it went well).
+  struct Step {
+    std::string argument;
+    std::optional<Dispatcher::ShownFailure> failure;
+  };
+  // Every switch carried out, in order.
+  const std::vector<Step>& Steps() const { return steps_; }
+  // The verdict of the last /v carried out; nothing without one.
+  const std::optional<Verdict>& LastVerdict() const { return lastVerdict_; }
+
  private:
   // Each returns false when the loop must be left.
   bool SelectPortAndConnect(const std::string& argument, const std::string& port);
@@ -38,7 +50,7 @@ class CommandLine {
   void Font(const std::string& file);
   void Verify();
   bool AutoScan();
-  void ShowError(const std::string& text);
+  void ShowError(const std::string& text, int code = kNoResultCode);
 
   Dispatcher& d_;
   // The files named by the last /c, /u and /f, and whether /c and /u came at all.
@@ -47,6 +59,8 @@ class CommandLine {
   std::string fontPath_;
   bool configGiven_ = false;
   bool firmwareGiven_ = false;
+  std::vector<Step> steps_;
+  std::optional<Verdict> lastVerdict_;
 };
 
 }  // namespace vfd

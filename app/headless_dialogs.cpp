@@ -41,6 +41,7 @@ int HeadlessAnswer(unsigned type) {
 }
 
 int HeadlessDialogs::MessageBox(const QString& text, const QString& title, unsigned type) {
+  shown_.emplace_back(title, text);
   PrintLine(BoxLine(title, text));
   return HeadlessAnswer(type);
 }
@@ -58,6 +59,7 @@ std::optional<QString> HeadlessDialogs::SaveFile(const QString& filter, const QS
 
 // Flushed at once: the lines of a batch must reach a pipe in order, even if the run dies.
 void HeadlessDialogs::PrintLine(const QString& line) {
+  if (out_ == nullptr) return;
   std::fputs(line.toUtf8().constData(), out_);
   std::fputc('\n', out_);
   std::fflush(out_);

@@ -1,10 +1,13 @@
 // The dialogs of a run without a screen (--headless): every message box becomes one line
-// "[Title] text" on standard output and is answered OK (Yes for a question); file dialogs
-// are cancelled. (The run's exit status follows the codes the dispatcher showed, not titles.)
+// "[Title] text" on standard output (or, for --json, is only kept for the run's report) and
+// is answered OK (Yes for a question); file dialogs are cancelled. (The run's exit status
+// follows the codes the dispatcher showed, not titles.)
 #pragma once
 
 #include <QString>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "ui/dialogs.h"
 
@@ -12,6 +15,7 @@ namespace vfd {
 
 class HeadlessDialogs final : public Dialogs {
  public:
+  // out nullptr: the boxes are kept (Shown()) but not printed.
   explicit HeadlessDialogs(std::FILE* out = stdout) : out_(out) {}
 
   int MessageBox(const QString& text, const QString& title, unsigned type) override;
@@ -19,10 +23,14 @@ class HeadlessDialogs final : public Dialogs {
   std::optional<QString> SaveFile(const QString& filter, const QString& defaultExt,
                                   const QString& initialDir) override;
 
+  // Every message box shown, as {title, text}, in order.
+  const std::vector<std::pair<QString, QString>>& Shown() const { return shown_; }
+
  private:
   void PrintLine(const QString& line);
 
   std::FILE* out_;
+  std::vector<std::pair<QString, QString>> shown_;
 };
 
 // "[Title] text" on one line: the text's lines joined with " | ", blank lines left out;

@@ -2,19 +2,25 @@
 // out the batch switches of the command line and runs the window system's message loop.
 // With --headless the same runs on the offscreen platform without a screen: boxes go to
 // standard output, the program ends after the switches and its exit status tells whether a
-// step failed (a box that reports a failure was shown).
+// step failed (a box that reports a failure was shown). With --json as well, one JSON
+// document of the run replaces the box lines and the settings report.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/command_line.h"
 #include "app/headless_dialogs.h"
+#include "app/headless_report.h"
+#include "app/program_info.h"
 #include "app/start_arguments.h"
 #include "platform/debug_trace.h"
 #include "platform/file_size_limit.h"
 #include "platform/port_list.h"
 #include "platform/posix_link_port.h"
+#include "platform/program_files.h"
 #include "platform/sleeper.h"
 #include "ui/glyph_editor.h"
 #include "ui/main_window.h"
@@ -43,23 +49,36 @@ void TraceToolkitMessage(QtMsgType type, const QMessageLogContext&, const QStrin
   if (type == QtFatalMsg) std::abort();
 }
 
+// The desktop matches the window with the program's desktop entry and shows its icon.
+void IntroduceToDesktop() {
+  QGuiApplication::setDesktopFileName(QStringLiteral(VFD_APP_ID));
+  const std::string programDir = QFile::encodeName(QApplication::applicationDirPath()).toStdString();
+  QApplication::setWindowIcon(
+      QIcon(QFile::decodeName(vfd::FindProgramFile(programDir, "res/vfdconfig.png").c_str())));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   vfd::IgnoreFileSizeLimitSignal();  // an export beyond the limit fails with its reason
   // Taken before the toolkit removes the options it knows from argv.
-  const vfd::StartArguments start =
-      vfd::ReadStartArguments(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto info = vfd::ProgramInfoText(args)) {  // before any window or port
+    std::fputs(info->c_str(), stdout);
+    return kExitClean;
+  }
+  const vfd::StartArguments start = vfd::ReadStartArguments(args);
   if (start.headless) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(TraceToolkitMessage);
   }
 
   QApplication app(argc, argv);
+  IntroduceToDesktop();
   vfd::PosixLinkPort linkPort;
   vfd::SystemSleeper sleeper;
   vfd::QtDialogs qtDialogs;
-  vfd::HeadlessDialogs headlessDialogs;
+  vfd::HeadlessDialogs headlessDialogs(start.json ? nullptr : stdout);
   vfd::Dialogs& dialogs =
       start.headless ? static_cast<vfd::Dialogs&>(headlessDialogs) : qtDialogs;
 
@@ -79,10 +98,17 @@ int main(int argc, char** argv) {
                                  vfd::kBoxOk);
   }
 
-  const vfd::LoopEnd end = vfd::CommandLine(form1.dispatcher()).Run(start.switches);
+  vfd::CommandLine commandLine(form1.dispatcher());
+  const vfd::LoopEnd end = commandLine.Run(start.switches);
   if (start.headless) {
-    if (end != vfd::LoopEnd::kQuit) PrintSettingsReport(form1);
-    return form1.dispatcher().FailureShown() ? kExitStepFailed : kExitClean;
+    const int status = form1.dispatcher().FailureShown() ? kExitStepFailed : kExitClean;
+    if (start.json) {
+      const auto report = vfd::ReportOfRun(form1, headlessDialogs, commandLine, status);
+      std::fputs(vfd::RunReportJson(report).c_str(), stdout);
+    } else if (end != vfd::LoopEnd::kQuit) {
+      PrintSettingsReport(form1);
+    }
+    return status;
   }
   if (end != vfd::LoopEnd::kQuit) app.exec();
   return kExitClean;

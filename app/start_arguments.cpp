@@ -7,6 +7,8 @@ StartArguments ReadStartArguments(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == kHeadlessOption) {
       start.headless = true;
+    } else if (arg == kJsonOption) {
+      start.json = true;
     } else {
       start.switches.push_back(arg);
     }

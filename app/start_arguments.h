@@ -1,5 +1,5 @@
-// The program's own option, --headless, taken out of the command line before the batch
-// switches see it.
+// The program's own options, --headless and --json, taken out of the command line before the
+// batch switches see them.
 #pragma once
 
 #include <string>
@@ -8,9 +8,11 @@
 namespace vfd {
 
 inline constexpr const char* kHeadlessOption = "--headless";
+inline constexpr const char* kJsonOption = "--json";
 
 struct StartArguments {
   bool headless = false;               // --headless appeared anywhere
+  bool json = false;                   // --json appeared anywhere (used with --headless)
   std::vector<std::string> switches;   // every other argument, in order, for the batch loop
 };
 

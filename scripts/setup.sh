@@ -3,13 +3,17 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev
-          qt6-base-dev)
+          qt6-base-dev
+          # the Debian package and its checks: dpkg-shlibdeps, the desktop entry, AppStream
+          # metadata and manual-page checkers; the fleet example's playbook
+          dpkg-dev desktop-file-utils appstream man-db ansible-core)
 
+# One query for all: the installed ones are listed, the rest are missing.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+            awk '$NF == "installed" { print $1 }' || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
 
 if ((${#missing[@]})); then

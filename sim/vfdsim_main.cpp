@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
     std::fputs(vfd::sim::kVfdsimUsage, stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("vfdsim %s\n", VFD_VERSION_TEXT);
+    return 0;
+  }
   const vfd::sim::DisplayWindowLoop window = vfd::sim::RegisteredDisplayWindow();
   if (options.window && !window) {
     std::fprintf(stderr, "vfdsim: --window: this vfdsim was built without the window (Qt)\n");

@@ -71,6 +71,7 @@ Ending:
   --stdin-eof            also end when standard input reaches end-of-file (for a parent
                          process that holds a pipe to vfdsim)
   --help                 show this text
+  --version              show the version
 )";
 
 namespace {
@@ -259,6 +260,8 @@ bool ParseVfdsimOptions(const std::vector<std::string>& args, VfdsimOptions& opt
     std::string name = args[i];
     if (name == "--help" || name == "-h") {
       options.help = true;
+    } else if (name == "--version") {
+      options.version = true;
     } else if (name == "--pace") {
       options.pty.wirePace = true;
     } else if (name == "--boot") {

@@ -20,6 +20,7 @@ struct VfdsimOptions {
   bool stdinEof = false;  // end when standard input reaches end-of-file
   bool window = false;    // draw the display in a window
   bool help = false;
+  bool version = false;
 };
 
 // Reads argv[1..]; false with a message naming the option when something is wrong.

@@ -1,4 +1,5 @@
-// Draws the window's skin pictures and link icon into a folder (the build's res/), so that
+// Draws the window's skin pictures, its link icon and the program's icon into a folder (the
+// build's res/), so that
 // anyone can re-make or restyle them: every picture is plain QPainter work, nothing is
 // copied from elsewhere. Usage: vfd_skin_generator <output folder>
 #include <QColor>
@@ -10,6 +11,7 @@
 #include <QPainterPath>
 #include <QString>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -45,34 +47,58 @@ void Plate(QPainter& p, const QRect& r, QColor top, QColor bottom, QColor edge) 
   p.drawRoundedRect(QRectF(r).adjusted(3, 3, -3, -r.height() / 2.0), 4, 4);
 }
 
-// A 2x20 dot-matrix display on its pole: the picture of the How To Use page.
-void PoleDisplay(QPainter& p, const QRect& r) {
+// The display's housing with its glass: two lines of `columns` 5x7 cells, every cell showing
+// a few lit dots. The dots grow with the glass.
+void VfdHousing(QPainter& p, const QRectF& housing, int columns) {
+  const double scale = housing.height() / 70.0;  // the How To Use picture's housing is 70 high
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF housing(10, 20, r.width() - 20, 70);
-  p.setPen(QPen(QColor(0x30, 0x30, 0x30), 2));
+  p.setPen(QPen(QColor(0x30, 0x30, 0x30), 2 * scale));
   p.setBrush(QColor(0x50, 0x55, 0x5A));
-  p.drawRoundedRect(housing, 8, 8);
-  const QRectF glass = housing.adjusted(8, 10, -8, -10);
+  p.drawRoundedRect(housing, 8 * scale, 8 * scale);
+  const QRectF glass = housing.adjusted(8 * scale, 10 * scale, -8 * scale, -10 * scale);
   p.setBrush(kVfdGlass);
   p.drawRect(glass);
-  // Two lines of twenty 5x7 cells; every cell shows a few lit dots.
   p.setPen(Qt::NoPen);
-  const double cellW = glass.width() / 20.0, cellH = glass.height() / 2.0;
+  const double cellW = glass.width() / columns, cellH = glass.height() / 2.0;
+  const double dotRadius = std::min(cellW / 10.0, cellH / 14.0) * 0.9;
   for (int line = 0; line < 2; ++line) {
-    for (int col = 0; col < 20; ++col) {
+    for (int col = 0; col < columns; ++col) {
       for (int dot = 0; dot < 35; ++dot) {
         const bool lit = ((col * 7 + dot * 3 + line * 5) % 4) != 0 && col % 6 != 5;
         p.setBrush(lit ? kVfdGlow : QColor(0x18, 0x30, 0x30));
-        const double x = glass.left() + col * cellW + 1 + (dot % 5) * (cellW - 2) / 5.0;
-        const double y = glass.top() + line * cellH + 3 + (dot / 5) * (cellH - 6) / 7.0;
-        p.drawEllipse(QPointF(x + 0.6, y + 0.6), 0.55, 0.55);
+        const double x = glass.left() + col * cellW + (dot % 5 + 0.5) * cellW / 5.0;
+        const double y = glass.top() + line * cellH + (dot / 5 + 0.5) * cellH / 7.0;
+        p.drawEllipse(QPointF(x, y), dotRadius, dotRadius);
       }
     }
   }
-  // The pole and its foot.
+}
+
+// The pole under a housing, and its foot.
+void Pole(QPainter& p, const QRect& r, double top, double width, double footWidth) {
+  p.setPen(Qt::NoPen);
   p.setBrush(QColor(0x80, 0x86, 0x8C));
-  p.drawRect(QRectF(r.width() / 2.0 - 6, housing.bottom(), 12, r.height() - housing.bottom() - 14));
-  p.drawRoundedRect(QRectF(r.width() / 2.0 - 40, r.height() - 16, 80, 10), 4, 4);
+  const double footHeight = width * 10 / 12.0;
+  const double footTop = r.height() - footHeight - width / 3;
+  p.drawRect(QRectF(r.width() / 2.0 - width / 2, top, width, footTop - top));
+  p.drawRoundedRect(QRectF(r.width() / 2.0 - footWidth / 2, footTop, footWidth, footHeight),
+                    width / 3, width / 3);
+}
+
+// A 2x20 dot-matrix display on its pole: the picture of the How To Use page.
+void PoleDisplay(QPainter& p, const QRect& r) {
+  const QRectF housing(10, 20, r.width() - 20, 70);
+  VfdHousing(p, housing, 20);
+  Pole(p, r, housing.bottom(), 12, 80);
+}
+
+// The program's icon for the desktop: the pole display, fewer cells so that they read small.
+void ProgramIcon(QPainter& p, const QRect& r) {
+  p.fillRect(r, Qt::transparent);
+  const double s = r.width();
+  const QRectF housing(s * 0.04, s * 0.18, s * 0.92, s * 0.42);
+  VfdHousing(p, housing, 8);
+  Pole(p, r, housing.bottom(), s * 0.09, s * 0.5);
 }
 
 // A nine-pin serial plug with its cable: the picture of the Scan page.
@@ -125,18 +151,19 @@ void GlyphPixel(QPainter& p, const QRect& r, bool lit) {
   if (lit) p.fillRect(r.adjusted(3, 3, -3, -3), QColor(0x3C, 0x3C, 0x3C));
 }
 
+// The format follows the name: JPEG pictures, transparent ICO and PNG icons.
 bool Write(const QDir& dir, const Picture& picture) {
   const QString name = QString::fromLatin1(picture.name);
-  const bool icon = name.endsWith(QLatin1String(".ico"));
-  QImage image(picture.size, icon ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  // A new image holds whatever the memory held: the icon starts transparent, a picture white.
-  image.fill(icon ? Qt::transparent : Qt::white);
+  const bool jpeg = name.endsWith(QLatin1String(".jpg"));
+  QImage image(picture.size, jpeg ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+  // A new image holds whatever the memory held: an icon starts transparent, a picture white.
+  image.fill(jpeg ? Qt::white : Qt::transparent);
   {
     QPainter painter(&image);
     picture.draw(painter, image.rect());
   }
   const QString path = dir.filePath(name);
-  if (!image.save(path, icon ? "ICO" : "JPG", icon ? -1 : kJpegQuality)) {
+  if (!image.save(path, nullptr, jpeg ? kJpegQuality : -1)) {
     std::fprintf(stderr, "vfd_skin_generator: cannot write %s\n", qPrintable(path));
     return false;
   }
@@ -178,6 +205,7 @@ int main(int argc, char** argv) {
       {"Link.ico", {32, 32}, LinkIcon},
       {"Font_Draw.jpg", {25, 25}, [](QPainter& p, const QRect& r) { GlyphPixel(p, r, true); }},
       {"Font_Empty.jpg", {25, 25}, [](QPainter& p, const QRect& r) { GlyphPixel(p, r, false); }},
+      {"vfdconfig.png", {256, 256}, ProgramIcon},
   };
   bool ok = true;
   for (const Picture& picture : pictures) ok = Write(dir, picture) && ok;

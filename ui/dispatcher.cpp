@@ -31,9 +31,9 @@ int Dispatcher::ErrControl(int code, const std::string& detail) {
   view_.HideGlyphEditor();
   view_.ShowProgressWindow(false);
   if (code == NOT_CONNECT) view_.HideLinkIndicator();
-  if (ReportsFailure(code)) failureShown_ = true;
   const CatalogueEntry& entry = catalogue_.Entry(code);
   const std::string text = detail.empty() ? entry.text : entry.text + "\n" + detail;
+  if (ReportsFailure(code)) failures_.push_back({code, text});
   return view_.ShowBox(text, entry.title, entry.type);
 }
 
@@ -42,8 +42,8 @@ std::optional<std::string> Dispatcher::ImportFile(const std::string& filter) {
   return view_.AskFile(false, filter, std::string());
 }
 
-void Dispatcher::ShowFailure(const std::string& text, const std::string& title) {
-  failureShown_ = true;
+void Dispatcher::ShowFailure(const std::string& text, const std::string& title, int code) {
+  failures_.push_back({code, text});
   view_.ShowBox(text, title, kBoxOk);
 }
 

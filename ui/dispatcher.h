@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "device/device_config.h"
 #include "device/device_link.h"
@@ -27,6 +28,9 @@
 namespace vfd {
 
 class Dispatcher;
+
+// A failure that no result code stands for (a box of the dispatcher's or the batch's own).
+inline constexpr int kNoResultCode = -1;
 using DispatcherFunction = void (*)(Dispatcher&);
 
 class Dispatcher {
@@ -47,11 +51,20 @@ class Dispatcher {
   // The file an import reads: the command line's in automation mode, else the user's choice
   // in the open dialog (nothing when cancelled).
   std::optional<std::string> ImportFile(const std::string& filter);
-  // A box of the dispatcher's own (not from the catalogue) that reports a failure.
-  void ShowFailure(const std::string& text, const std::string& title);
+  // A box that reported a failure: the result code behind it (kNoResultCode when it names
+  // none) and its text.
+  struct ShownFailure {
+    int code;
+    std::string text;
+  };
+  // A box of the dispatcher's own (not from the catalogue) that reports a failure; code is
+  // the result code behind it, when there is one.
+  void ShowFailure(const std::string& text, const std::string& title, int code = kNoResultCode);
 
   // A box that reports a failure was shown since start (headless exit status).
-  bool FailureShown() const { return failureShown_; }
+  bool FailureShown() const { return !failures_.empty(); }
+  // Every such box, in order (the steps of a headless run's report).
+  const std::vector<ShownFailure>& FailuresShown() const { return failures_; }
   // A display is connected: the device link holds a line.
   bool Linked() const { return deviceLink.IsOpen(); }
   // The outcome of the last scan or connect: why no display was found.
@@ -90,7 +103,7 @@ class Dispatcher {
   DispatcherView& view_;
   const MessageCatalogue& catalogue_;
   std::array<DispatcherFunction, kFuncCodeCount> functions_{};
-  bool failureShown_ = false;
+  std::vector<ShownFailure> failures_;
 };
 
 }  // namespace vfd

@@ -1,15 +1,16 @@
 #include "ui/lcm_handover.h"
 
-#include <QDir>
 #include <QFile>
 #include <array>
 #include <cstring>
+#include <filesystem>
 
 #include "device/cmd_frame.h"
 #include "device/exchange.h"
 #include "device/frame_builder.h"
 #include "device/settings_text.h"
 #include "platform/process_start.h"
+#include "platform/program_files.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/model/choice_lists.h"
@@ -42,12 +43,12 @@ void TForm1::HandOverToLcmWriter() {
   if (Linked()) Send(dispatcher_.deviceLink, BuildFrame(kCmdEnterBoot), kPauses.handOverMs);
   dispatcher_.deviceLink.Close();
 
-  const QDir dir(appDir_);
   const std::string program =
-      QFile::encodeName(dir.filePath(QString::fromLatin1(kLcmWriterProgram))).toStdString();
-  // Never through a shell: the firmware text comes from the display.
+      FindProgramFile(QFile::encodeName(appDir_).toStdString(), kLcmWriterProgram);
+  // Never through a shell: the firmware text comes from the display. The writer runs in the
+  // folder where it was found.
   if (StartProcess(program, LcmWriterArguments(dispatcher_.deviceConfig, dispatcher_.currentPort),
-                   QFile::encodeName(dir.absolutePath()).toStdString())) {
+                   std::filesystem::path(program).parent_path())) {
     dispatcher_.deviceLink.sleeper.SleepMs(kLcmWriterStartWaitMs);
   }
 }

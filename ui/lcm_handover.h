@@ -9,7 +9,7 @@
 
 namespace vfd {
 
-// The writer program, looked up in the program's folder.
+// The writer program, looked up beside the program, then in the installed data folder.
 inline constexpr const char* kLcmWriterProgram = "Vennel.exe";
 
 // Its arguments: the firmware text, the port and the line settings, for instance

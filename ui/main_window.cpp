@@ -1,7 +1,7 @@
 // TForm1's construction: FormCreate and what it reads at start-up.
 #include "ui/main_window.h"
 
-#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "platform/debug_trace.h"
+#include "platform/program_files.h"
 #include "ui/config_page.h"
 #include "ui/model/init_lists.h"
 #include "ui/dispatcher_families.h"
@@ -27,7 +28,9 @@ constexpr int kVersionRightMarginPx = 10;
 constexpr int kTitleRightMarginPx = 5;
 constexpr int kPortListGapPx = 20;  // between the Scan page picture and the port list
 
-QString ResDirOf(const QString& appDir) { return QDir(appDir).filePath(QStringLiteral("res")); }
+QString ResDirOf(const QString& appDir) {
+  return QFile::decodeName(FindProgramFile(QFile::encodeName(appDir).toStdString(), "res").c_str());
+}
 
 }  // namespace
 

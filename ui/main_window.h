@@ -23,6 +23,7 @@
 #include "ui/func_codes.h"
 #include "ui/model/choice_lists.h"
 #include "ui/model/message_catalogue.h"
+#include "ui/model/settings_report.h"
 #include "ui/skin_button.h"
 
 class QGroupBox;
@@ -47,8 +48,9 @@ inline constexpr int kButtonTableEntries = kFuncCodeCount;
 
 class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherView {
  public:
-  // appDir is the program's folder: res/ lies inside it, every file dialog starts there and
-  // the external writer program is looked up there. The services must outlive the window.
+  // appDir is the program's folder: every file dialog starts there; res/ and the external
+  // writer program are looked up beside it, then in the installed data folder
+  // (platform/program_files.h). The services must outlive the window.
   TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QString& appDir,
          QWidget* parent = nullptr);
   ~TForm1() override;
@@ -120,6 +122,8 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
 
   // The settings report of the "Check Settings" page, for the headless run.
   QString SettingsReport() const;
+  // What the report shows, as values (the machine-readable report of a headless run).
+  ReportInputs ReportValues() const;
 
   const QString& AppDir() const { return appDir_; }
   // The skinned button of a dispatcher code, and a menu entry (tests, the command line).

@@ -49,12 +49,18 @@ void TForm1::ApplyVariantRules() {
   }
 }
 
-void TForm1::RebuildReport() {
+ReportInputs TForm1::ReportValues() const {
   ReportInputs in = configPage_->ReportTexts();
   in.versionText = dispatcher_.deviceLink.versionText;
   in.currentPort = dispatcher_.currentPort;
+  return in;
+}
+
+void TForm1::RebuildReport() {
   QStringList lines;
-  for (const std::string& line : SettingsReportLines(in)) lines << QString::fromStdString(line);
+  for (const std::string& line : SettingsReportLines(ReportValues())) {
+    lines << QString::fromStdString(line);
+  }
   Memo2->setPlainText(lines.join(u'\n'));
 }
 

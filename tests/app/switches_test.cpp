@@ -64,5 +64,16 @@ TEST(StartArgumentsTest, HeadlessIsTakenOutWhereverItStands) {
   EXPECT_EQ(near.switches.size(), 2u);
 }
 
+TEST(StartArgumentsTest, JsonIsTakenOutLikeHeadless) {
+  const StartArguments both = ReadStartArguments({"/a", "--json", "--headless", "/v"});
+  EXPECT_TRUE(both.json);
+  EXPECT_TRUE(both.headless);
+  EXPECT_EQ(both.switches, (std::vector<std::string>{"/a", "/v"}));
+
+  const StartArguments near = ReadStartArguments({"--JSON", "/a"});
+  EXPECT_FALSE(near.json);
+  EXPECT_EQ(near.switches.size(), 2u);
+}
+
 }  // namespace
 }  // namespace vfd

@@ -1,0 +1,54 @@
+#include "app/program_info.h"
+
+namespace vfd {
+namespace {
+
+constexpr const char kUsage[] = R"(Usage: vfdconfig [--headless [--json]] [SWITCH]...
+       vfdconfig --help | --version
+Configures the 2x20 VFD pole display on a serial port: line settings, power-up message,
+character set, code page and command type, user-defined font and firmware. Without
+switches the window opens; the switches are carried out in order, as if their buttons had
+been pressed, and the window stays open after them.
+
+Options:
+  --headless     run without a screen (over SSH): every message box is printed as one
+                 line "[Title] text" and answered OK; the settings report of the display
+                 follows; the program ends after the switches
+  --json         with --headless: print one JSON document of the run instead (the
+                 port, the firmware, the settings, every step and box, the verdict
+                 of /v); vfdconfig(1) lists its keys
+  -h, --help     show this text and exit
+  --version      show the version and exit
+
+Switches (one separator character, then the value: /c:store.cfg, /p=ttyUSB0):
+  /p:PORT        connect to PORT (ttyUSB0, ttyS0, pts/4; at most 9 characters);
+                 on failure the rest is skipped
+  /a             scan every port for the display; when none answers the rest is skipped
+  /c:FILE        import the settings file FILE (.cfg), write it to the display, reconnect
+  /v             compare the display with the file of the last /c: PASS! or the first
+                 difference
+  /u:FILE        update the firmware from FILE (.ebin container)
+  /f:FILE        write the user-defined font of FILE (.luf) to the display
+  /q             end at once
+
+Environment:
+  VFDCONFIG_PORTS       more port names, comma-separated (pts/4 for the simulated display)
+  VFDCONFIG_PORTS_ONLY  1: list only the ports of VFDCONFIG_PORTS
+  VFDCONFIG_TRACE       1: debug trace on standard error; wire: also every frame, in hex
+
+Exit status with --headless: 0 when every step went well, 1 when a box reported a failure.
+Opening a port needs read and write access to its device: join the group that owns it
+(usually dialout). See vfdconfig(1).
+)";
+
+}  // namespace
+
+std::optional<std::string> ProgramInfoText(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == kHelpOption || arg == kHelpShortOption) return kUsage;
+    if (arg == kVersionOption) return std::string("vfdconfig ") + VFD_VERSION_TEXT + "\n";
+  }
+  return std::nullopt;
+}
+
+}  // namespace vfd

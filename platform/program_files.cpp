@@ -1,0 +1,30 @@
+#include "platform/program_files.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace vfd {
+namespace {
+
+// From the folder of the installed programs to the installed data folder; set by the build
+// from its install folders.
+constexpr const char* kInstalledDataFromProgram = VFD_INSTALLED_DATA_FROM_PROGRAM;
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+std::string FindProgramFile(const std::string& programDir, const std::string& name) {
+  const std::string beside = programDir + "/" + name;
+  if (Exists(beside)) return beside;
+  const std::string installed =
+      (std::filesystem::path(programDir) / kInstalledDataFromProgram / name).lexically_normal();
+  if (Exists(installed)) return installed;
+  return beside;
+}
+
+}  // namespace vfd

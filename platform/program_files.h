@@ -1,0 +1,16 @@
+// Where the program finds its own files (res/, the external firmware writer): beside the
+// program first, as in a build folder, then in the installed data folder, which lies at a
+// fixed place relative to the program (../share/vfdconfig from bin/). Relative, so that an
+// installation moved as a whole (a package unpacked into another root) still finds its files.
+#pragma once
+
+#include <string>
+
+namespace vfd {
+
+// programDir + "/" + name when that exists, else the installed data folder's entry when that
+// exists; when neither does, programDir + "/" + name, so that the message about the missing
+// file names the place a build would use.
+std::string FindProgramFile(const std::string& programDir, const std::string& name);
+
+}  // namespace vfd

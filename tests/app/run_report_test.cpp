@@ -1,0 +1,106 @@
+// The JSON document of a headless run: its keys and their types, as a fleet tool reads them.
+#include "app/run_report.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace vfd {
+namespace {
+
+using nlohmann::json;
+
+ReportInputs StoreSettings() {
+  ReportInputs in;
+  in.baud = "19200";
+  in.parity = "None";
+  in.dataBits = "8";
+  in.characterSet = "3=U.K.";
+  in.codePage = "2=PC850 (Multilingual)";
+  in.defaultCharacterSet = "0=USA";
+  in.defaultCodePage = "0=PC437 (USA: Standard Europe)";
+  in.commandType = "1=ESC/POS";
+  in.displayInfo = true;
+  in.messageComplete = true;
+  in.messageText = "WELCOME TO OUR STORE";
+  return in;
+}
+
+TEST(RunReportTest, ARunWithItsStepsSettingsAndVerdict) {
+  RunReport r;
+  r.port = "pts/4";
+  r.versionText = "PN:VFD220 V1.00";
+  r.settings = StoreSettings();
+  r.steps = {{"/p:pts/4", false, 0, ""},
+             {"/c:gone.cfg", true, 9, "File not exist, Please check the file is exist!\ngone.cfg"},
+             {"/v", true, std::nullopt, "Fail! Configure File Not Read!"}};
+  r.messages = {{"Error", "File not exist, Please check the file is exist!\ngone.cfg"},
+                {"Fail!", "Fail! Configure File Not Read!"}};
+  r.verify = RunReport::Verdict{false, "Fail! Configure File Not Read!"};
+  r.exitStatus = 1;
+
+  const std::string text = RunReportJson(r);
+  EXPECT_TRUE(text.ends_with("}\n"));
+  EXPECT_EQ(json::parse(text), json::parse(R"json({
+    "port": "pts/4",
+    "identity": "PN:VFD220 V1.00",
+    "firmware": "VFD220 V1.00",
+    "settings": {
+      "baudRate": 19200, "parity": "None", "dataBits": 8,
+      "characterSet": {"value": 3, "name": "U.K."},
+      "codePage": {"value": 2, "name": "PC850 (Multilingual)"},
+      "defaultCharacterSet": {"value": 0, "name": "USA"},
+      "defaultCodePage": {"value": 0, "name": "PC437 (USA: Standard Europe)"},
+      "commandType": {"value": 1, "name": "ESC/POS"},
+      "displayInfo": true,
+      "message": "WELCOME TO OUR STORE"
+    },
+    "steps": [
+      {"switch": "/p:pts/4", "failed": false, "result": 0, "key": "SUCCESS", "text": ""},
+      {"switch": "/c:gone.cfg", "failed": true, "result": 9, "key": "FILE_NOT_EXIST",
+       "text": "File not exist, Please check the file is exist!\ngone.cfg"},
+      {"switch": "/v", "failed": true, "result": null, "key": null,
+       "text": "Fail! Configure File Not Read!"}
+    ],
+    "messages": [
+      {"title": "Error", "text": "File not exist, Please check the file is exist!\ngone.cfg"},
+      {"title": "Fail!", "text": "Fail! Configure File Not Read!"}
+    ],
+    "verify": {"passed": false, "text": "Fail! Configure File Not Read!"},
+    "exitStatus": 1
+  })json"));
+}
+
+// Nothing connected and no /v: the keys are there, with null; lists are empty.
+TEST(RunReportTest, WithoutADisplayTheKeysStayWithNull) {
+  const json doc = json::parse(RunReportJson(RunReport{}));
+  EXPECT_EQ(doc, json::parse(R"json({"port": null, "identity": null, "firmware": null,
+                                 "settings": null, "steps": [], "messages": [],
+                                 "verify": null, "exitStatus": 0})json"));
+}
+
+TEST(RunReportTest, OddValuesKeepTheirTextAndBadBytesAreReplaced) {
+  RunReport r;
+  r.versionText = "BOOT1";  // a boot loader's answer: no firmware text
+  ReportInputs in = StoreSettings();
+  in.commandType = "ESC/POS";      // an item without its number
+  in.baud = "";                    // nothing selected
+  in.messageComplete = false;      // the firmware has no message function
+  in.parity = "No\xff";            // not UTF-8
+  r.settings = in;
+  r.messages = {{"Error", "bad \xc3"}};
+  r.steps = {{"/x", true, 99, ""}};
+  const json doc = json::parse(RunReportJson(r));
+  EXPECT_EQ(doc.at("identity"), "BOOT1");
+  EXPECT_EQ(doc.at("firmware"), nullptr);
+  EXPECT_EQ(doc.at("settings").at("commandType"),
+            json::parse(R"json({"value": null, "name": "ESC/POS"})json"));
+  EXPECT_EQ(doc.at("settings").at("baudRate"), "");
+  EXPECT_EQ(doc.at("settings").at("message"), nullptr);
+  EXPECT_EQ(doc.at("settings").at("parity"), "No\xef\xbf\xbd");
+  EXPECT_EQ(doc.at("messages").at(0).at("text"), "bad \xef\xbf\xbd");
+  EXPECT_EQ(doc.at("steps").at(0).at("key"), "UNKNOWN");
+}
+
+}  // namespace
+}  // namespace vfd

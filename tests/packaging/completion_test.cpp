@@ -1,0 +1,96 @@
+// The shell completion of vfdconfig and vfdsim, run in bash as bash runs it: the line and the
+// cursor in COMP_LINE and COMP_POINT, bash's default word breaks (which split /c:store.cfg
+// at the colon), and the replies that bash would put in place of the broken-off word.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "program_run.h"
+
+namespace vfd::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBashLimitMs = 20'000;
+
+// Sources the completion in folder $1, completes the line $2 with the function of its first
+// word and prints the replies one a line, sorted (bash sorts them before it shows them).
+const std::string kComplete = R"(
+cd "$1" || exit 9
+source ")" COMPLETION_PATH R"(" || exit 9
+COMP_LINE=$2
+COMP_POINT=${#COMP_LINE}
+read -r program _ <<<"$2"
+"_$program"
+for reply in "${COMPREPLY[@]}"; do printf '%s\n' "$reply"; done | LC_ALL=C sort
+)";
+
+struct Case {
+  const char* line;
+  const char* replies;  // one a line, sorted
+};
+
+class CompletionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vfd_completion_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "shop");
+    for (const char* name : {"store.cfg", "OLD.CFG", "notes.txt", "new.ebin", "plain.bin",
+                             "font.luf", "state.json"}) {
+      std::ofstream(dir_ / name) << "x";
+    }
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Check(const Case& c) const {
+    const ProgramResult r =
+        RunProgram("/bin/bash", {"-c", kComplete, "bash", dir_.string(), c.line},
+                   {{"VFDCONFIG_PORTS", "pts/4,pts/12"}, {"VFDCONFIG_PORTS_ONLY", "1"}},
+                   kBashLimitMs);
+    EXPECT_EQ(r.exitStatus, 0) << c.line << ": " << r.err;
+    EXPECT_EQ(r.err, "") << c.line;
+    EXPECT_EQ(r.out, c.replies) << c.line;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CompletionTest, SwitchesAndTheirValues) {
+  const Case cases[] = {
+      {"vfdconfig /", "/a\n/c:\n/f:\n/p:\n/q\n/u:\n/v\n"},
+      {"vfdconfig /c", "/c:\n"},
+      {"vfdconfig --h", "--headless\n--help\n"},
+      {"vfdconfig --headless --j", "--json\n"},
+      // After the colon bash replaces only the value.
+      {"vfdconfig /c:", "OLD.CFG\nshop/\nstore.cfg\n"},
+      {"vfdconfig /c:st", "store.cfg\n"},
+      {"vfdconfig /c=st", "store.cfg\n"},  // any separator; '=' breaks words too
+      {"vfdconfig /u:", "new.ebin\nshop/\n"},
+      {"vfdconfig /f:", "font.luf\nshop/\n"},
+      {"vfdconfig /p:", "pts/12\npts/4\n"},
+      {"vfdconfig /p:pts/1", "pts/12\n"},
+      {"vfdconfig --headless /a /c:store.cfg /", "/a\n/c:\n/f:\n/p:\n/q\n/u:\n/v\n"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST_F(CompletionTest, SimulatedDisplayOptionsAndTheirValues) {
+  const Case cases[] = {
+      {"vfdsim --st", "--state\n--stdin-eof\n"},
+      {"vfdsim --baud ", "19200\n38400\n4800\n9600\n"},
+      {"vfdsim --fault s", "short-defaults\nshort-message\nsilent\nsplit-answers\n"},
+      {"vfdsim --fault v", "vanish=\n"},
+      {"vfdsim --w", "--window\n"},
+      {"vfdsim --state ", "shop/\nstate.json\n"},
+      {"vfdsim --message ", ""},  // free text: nothing offered
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+}  // namespace
+}  // namespace vfd::test
