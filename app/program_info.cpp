@@ -25,8 +25,8 @@ Switches (one separator character, then the value: /c:store.cfg, /p=ttyUSB0):
                  on failure the rest is skipped
   /a             scan every port for the display; when none answers the rest is skipped
   /c:FILE        import the settings file FILE (.cfg), write it to the display, reconnect
-  /v             compare the display with the file of the last /c: PASS! or the first
-                 difference
+  /v             compare the display with the files of the last /c and /u: PASS! or
+                 the first difference
   /u:FILE        update the firmware from FILE (.ebin container)
   /f:FILE        write the user-defined font of FILE (.luf) to the display
   /q             end at once
@@ -35,6 +35,8 @@ Environment:
   VFDCONFIG_PORTS       more port names, comma-separated (pts/4 for the simulated display)
   VFDCONFIG_PORTS_ONLY  1: list only the ports of VFDCONFIG_PORTS
   VFDCONFIG_TRACE       1: debug trace on standard error; wire: also every frame, in hex
+  VFDCONFIG_NO_MEMORY   1: do not remember the display's line settings (the probe keeps
+                        its fixed order)
 
 Exit status with --headless: 0 when every step went well, 1 when a box reported a failure.
 Opening a port needs read and write access to its device: join the group that owns it

@@ -170,6 +170,7 @@ ResultCode LoadFontFile(const std::string& path, FontTable& table, std::string* 
     case WholeFileError::kMissing:
       SetWhy(why, file.why);
       return FILE_NOT_EXIST;
+    case WholeFileError::kFolder:
     case WholeFileError::kNotRegular:
     case WholeFileError::kTooLarge:
     case WholeFileError::kUnreadable:

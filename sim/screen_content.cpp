@@ -31,6 +31,8 @@ GlyphRows ScreenContent::GlyphOf(uint8_t code) const {
 ScreenContent ContentOf(const DisplayState& state) {
   ScreenContent content;
   content.logo = state.logo;
+  content.userGlyphs.glyphs = state.font.glyphs;
+  content.userGlyphs.enabled = state.font.userGlyph;
   using Shows = DisplayScreen::Shows;
   const bool graphic = IsGraphicFirmware(state.firmwareText);
   if (state.bootMode) {

@@ -93,11 +93,11 @@ TEST_F(JsonRunTest, FailedBatchStillPrintsTheDocument) {
   EXPECT_EQ(doc.at("verify"), nullptr);
   EXPECT_EQ(doc.at("messages"),
             json::parse(R"([{"title": "Error", "text":
-                "Serial Port has invaild setting, please confirm the setting!"}])"));
+                "Serial Port has invaild setting, please confirm the setting!\nThere is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 adds a port that the list misses."}])"));
   EXPECT_EQ(doc.at("steps"),
             json::parse(R"([{"switch": "/p:ttyUSB7", "failed": true, "result": null,
                 "key": null,
-                "text": "Serial Port has invaild setting, please confirm the setting!"}])"));
+                "text": "Serial Port has invaild setting, please confirm the setting!\nThere is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 adds a port that the list misses."}])"));
   EXPECT_EQ(doc.at("exitStatus"), 1);
   EXPECT_EQ(SavedSettings().at("baudCode"), "1");  // nothing was written
 }

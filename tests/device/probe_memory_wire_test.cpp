@@ -84,7 +84,7 @@ TEST_F(ProbeMemoryWireTest, AKnownDisplayIsTriedAtItsRememberedSettingFirst) {
 
   EXPECT_EQ(ConnectTrying(), Tries({"38400,N,8,1"})) << "second time";
   EXPECT_EQ(link.settingsText, "38400,N,8,1");
-  EXPECT_EQ(link.versionText, "PN:VFD220 V1.00");
+  EXPECT_EQ(link.versionText, "PN:VFDSIM V1.00");
 }
 
 TEST_F(ProbeMemoryWireTest, AStaleMemoryCostsExactlyOneExtraTry) {

@@ -237,7 +237,7 @@ TEST(FontFile, LoadRefusesWhatIsNoFontFileAndKeepsTheTable) {
   };
   const Case cases[] = {
       {folder.File("missing.luf"), FILE_NOT_EXIST},
-      {folder.path(), FILE_NOT_EXIST},
+      {folder.path(), FILE_READ_ERROR},  // a folder is no file
       {fifo, FILE_READ_ERROR},  // never blocks waiting for a writer
       {folder.Write("short.luf", "0x20,0x00\r\n"), FILE_EMPTY},
       {folder.Write("big.luf", std::string(2 * 1024 * 1024, '0')), FILE_READ_ERROR},

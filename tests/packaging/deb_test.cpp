@@ -180,14 +180,14 @@ TEST_F(DebTest, InstalledCopyReadsTheTextsOfTheInstalledDataFolder) {
     text.assign(std::istreambuf_iterator<char>(in), {});
   }
   const std::string changed =
-      std::regex_replace(text, std::regex("FILE_NOT_EXIST=[^\r\n]*"),
-                         "FILE_NOT_EXIST=Installed texts: no such settings file");
+      std::regex_replace(text, std::regex("NOT_CONNECT=[^\r\n]*"),
+                         "NOT_CONNECT=Installed texts: connect first");
   ASSERT_NE(changed, text);
   std::ofstream(config, std::ios::binary | std::ios::trunc) << changed;
 
-  const std::string missing = (dir_ / "missing.cfg").string();
-  const ProgramResult r = RunInstalled({"/c:" + missing, "/q"}, "");
-  EXPECT_TRUE(Contains(r.out, "[Error] Installed texts: no such settings file | " + missing))
+  // /c without a display: the box of catalogue entry 4, in the installed text.
+  const ProgramResult r = RunInstalled({"/c:" + (dir_ / "store.cfg").string(), "/q"}, "");
+  EXPECT_TRUE(Contains(r.out, "[Error] Installed texts: connect first | No display is connected"))
       << r.out;
 }
 

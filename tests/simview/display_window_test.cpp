@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <array>
 #include <string>
 
 #include "platform/posix_link_port.h"
@@ -77,6 +78,20 @@ TEST_F(DisplayWindowTest, SettingsWriteOfTheMessageShowsAtOnce) {
   Write(std::string("\x02\xF4\x02\x00\x00", 5));
   ASSERT_TRUE(display->WaitForEffect(sim::Effect::kFactoryReset, std::chrono::seconds(2)));
   EXPECT_TRUE(PaintedBecomes("                    |                    ")) << PaintedLines();
+}
+
+// A character defined by a font write draws with its new glyph at once; a code the display
+// keeps built in does not change.
+TEST_F(DisplayWindowTest, FontWriteShowsTheUserGlyphAtOnce) {
+  ASSERT_TRUE(PaintedBecomes("                    |VFDSIM V1.00        "));
+  const std::array<uint8_t, sim::kUserGlyphBytes> glyph = {0xFF, 0x00, 0xAA, 0x55, 0xF0};
+  const sim::GlyphRows builtinB = painted.GlyphOf('B');
+  // Define character 'A': 02 FD 55 02, the code, the five glyph bytes.
+  Write(std::string("\x02\xFD\x55\x02\x41", 5) + std::string(glyph.begin(), glyph.end()));
+  ASSERT_TRUE(display->WaitForEffect(sim::Effect::kFontCellStored, std::chrono::seconds(2)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return painted.GlyphOf('A') == sim::UserGlyphRows(glyph); },
+                              3000));
+  EXPECT_EQ(painted.GlyphOf('B'), builtinB);
 }
 
 }  // namespace
