@@ -20,12 +20,12 @@ constexpr size_t kMinSize = kRecordAt + vfd::kVersionRecordBytes;
 constexpr size_t kMaxSize = 0x10000;
 constexpr const char* kDefaultVersion = "7QXWT-V2.00-DEMO1";
 
-int Usage() {
-  std::fprintf(stderr, "usage: vfd_example_firmware FILE.bin [--version TEXT] [--size BYTES]\n"
+int Usage(FILE* to = stderr) {
+  std::fprintf(to, "usage: vfd_example_firmware FILE.bin [--version TEXT] [--size BYTES]\n"
                        "  TEXT: 17 characters beginning with 7QXWT, 7QXRT or 7QXKRT (%s)\n"
                        "  BYTES: %zu to %zu (%zu)\n",
                kDefaultVersion, kMinSize, kMaxSize, kDefaultSize);
-  return 2;
+  return to == stderr ? 2 : 0;
 }
 
 bool Save(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -41,6 +41,9 @@ bool Save(const std::string& path, const std::vector<uint8_t>& bytes) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string out = argv[1];
+  // An option where the file name belongs is a question or a slip, never a file to write.
+  if (out == "--help" || out == "-h") return Usage(stdout);
+  if (out.starts_with("-")) return Usage();
   std::string version = kDefaultVersion;
   size_t size = kDefaultSize;
   for (int i = 2; i < argc; i += 2) {

@@ -309,6 +309,23 @@ TEST_F(BatchTest, UnknownArgumentsAreIgnoredAndMissingFirmwareAndFontFilesSaySo)
   EXPECT_FALSE(Contains(verified.out, "PASS!")) << verified.out;
 }
 
+// The example-image tool takes an option where its file name belongs for what it is: --help
+// answers, anything else beginning with '-' is a slip; neither writes a file of that name.
+TEST_F(BatchTest, ExampleFirmwareToolNeverWritesAnOptionAsAFile) {
+  struct Case {
+    const char* arg;
+    int exitStatus;
+    const char* stream;
+  };
+  for (const Case& c : {Case{"--help", 0, "out"}, Case{"-h", 0, "out"}, Case{"--size", 2, "err"}}) {
+    const ProgramResult r = RunProgram(VFD_EXAMPLE_FIRMWARE_PATH, {c.arg}, {}, kRunLimitMs);
+    EXPECT_EQ(r.exitStatus, c.exitStatus) << c.arg;
+    EXPECT_TRUE(Contains(std::string(c.stream) == "out" ? r.out : r.err, "usage:")) << c.arg;
+    EXPECT_FALSE(fs::exists(c.arg)) << c.arg;
+    EXPECT_FALSE(fs::exists(std::string(c.arg) + ".ebin")) << c.arg;
+  }
+}
+
 TEST_F(BatchTest, UpdateLeavesTheNewFirmwareAndTheOldSettings) {
   std::string image;
   const std::string container = MakeFirmware("new", &image);
