@@ -1,8 +1,8 @@
 // vfdbench: how close the display link comes to the time its protocol prescribes.
 //
 // Starts the simulated display on a pseudo-terminal in-process, with the realistic wire pace
-// (an answer latency, then one character time per byte at the display's baud rate), set to
-// 38400 baud: the 19th line setting that the probe tries. Then measures, each --runs times:
+// (one character time per byte at the display's baud rate both ways, an answer starting a
+// latency after the last byte of its request), set to 38400 baud: the 19th line setting that the probe tries. Then measures, each --runs times:
 //   ProbePort      finding that display (boot-loader probe, 18 silent settings, the answer)
 //   ReadSettings   the five query steps
 //   WriteSettings  the eight settings frames (the display keeps its line settings)
@@ -19,7 +19,8 @@
 // the read time-outs impose, and the part of the display's answer that does not fit in the
 // sleep before the read. The ratio wall / floor should stay at or below 1.05. The process's
 // CPU time over the same span (getrusage, the display's thread included) shows that the
-// waits block instead of spinning.
+// waits block instead of spinning. Then the firmware update and the containers
+// (firmware_bench.cpp); --firmware runs those alone.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -135,14 +136,21 @@ bool Print(const std::vector<Row>& rows, int runs) {
 
 int main(int argc, char** argv) {
   int runs = kDefaultRuns;
+  bool firmwareOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--firmware") == 0) {
+      firmwareOnly = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--runs N]   (N >= 1, default %d)\n", argv[0], kDefaultRuns);
+      std::fprintf(stderr,
+                   "usage: %s [--runs N] [--firmware]   (N >= 1, default %d; --firmware: the "
+                   "firmware update and containers only)\n",
+                   argv[0], kDefaultRuns);
       return 2;
     }
   }
+  if (firmwareOnly) return vfd::bench::RunFirmwareBench(runs) ? 0 : 1;
 
   vfd::sim::DisplayState state;
   state.settings.baudCode = vfd::sim::kBaud38400;

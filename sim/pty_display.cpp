@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,6 +26,10 @@ constexpr int kFrameGapMs = 50;
 constexpr int kBootRequestGapMs = 1000;
 constexpr size_t kReadChunkBytes = 512;
 constexpr uint32_t kBitsPerCharacter = 10;  // start, 8 data, stop
+// The lead of the display's timed waits follows their lateness over the last few dozen waits,
+// and never exceeds a character time at the fastest rate.
+constexpr int64_t kWakeLeadSmoothing = 16;
+constexpr int64_t kMaxWakeLeadNs = 40'000;
 
 struct SpeedOfRate {
   speed_t speed;
@@ -49,6 +55,10 @@ speed_t SpeedOfRateValue(uint32_t rate) {
 }
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+std::chrono::microseconds CharacterTime(uint32_t baud) {
+  return std::chrono::microseconds(1'000'000 * kBitsPerCharacter / std::max<uint32_t>(baud, 1));
+}
 
 }  // namespace
 
@@ -156,6 +166,7 @@ PtyDisplay::HostLine PtyDisplay::HostLineSettings() const {
 }
 
 void PtyDisplay::Run() {
+  prctl(PR_SET_TIMERSLACK, 1UL);
   for (;;) {
     bool partial = false;
     bool boot = false;
@@ -214,6 +225,13 @@ bool PtyDisplay::ReceiveFromHost() {
     }
     result = model_.Feed(buffer, static_cast<size_t>(n));
   }
+  if (options_.wirePace) {
+    // The bytes read together are taken to start arriving now, or when the ones before them
+    // have arrived, one character time each: the display cannot answer a request before its
+    // last byte is in.
+    receivedUntil_ = std::max(receivedUntil_, std::chrono::steady_clock::now()) +
+                     CharacterTime(baud) * n;
+  }
   AfterModel(result, baud);
   return true;
 }
@@ -234,33 +252,28 @@ bool PtyDisplay::SendToHost(const std::vector<uint8_t>& answer, uint32_t baud) {
     std::lock_guard lock(mutex_);
     split = model_.GetFaults().splitAnswers && answer.size() > 1;
   }
-  const auto latency = std::chrono::milliseconds(options_.wirePace ? options_.latencyMs : 0);
-  if (!split) return SendPart(answer.data(), answer.size(), baud, latency);
+  const TimePoint now = std::chrono::steady_clock::now();
+  const TimePoint start = options_.wirePace ? std::max(now, receivedUntil_) +
+                                                  std::chrono::milliseconds(options_.latencyMs)
+                                            : now;
+  if (!split) return SendPart(answer.data(), answer.size(), baud, start);
   const size_t half = answer.size() / 2;
-  return SendPart(answer.data(), half, baud, latency) &&
+  return SendPart(answer.data(), half, baud, start) &&
          SendPart(answer.data() + half, answer.size() - half, baud,
-                  std::chrono::milliseconds(kSplitAnswerGapMs));
+                  std::chrono::steady_clock::now() + std::chrono::milliseconds(kSplitAnswerGapMs));
 }
 
-bool PtyDisplay::SendPart(const uint8_t* data, size_t n, uint32_t baud,
-                          std::chrono::microseconds delay) {
-  if (!options_.wirePace) {
-    return !(delay.count() > 0 && StopRequestedWithin(delay)) && WriteAll(data, n);
-  }
-  // Byte i leaves one character time after byte i - 1, the first one delay plus a character
-  // time from now: a late wake-up sends what is due at once, so the pace does not drift with
-  // long answers (and a short answer costs one wait, not two).
-  const auto characterTime = std::chrono::microseconds(1'000'000 * kBitsPerCharacter / baud);
-  const auto start = std::chrono::steady_clock::now() + delay;
+bool PtyDisplay::SendPart(const uint8_t* data, size_t n, uint32_t baud, TimePoint start) {
+  if (!options_.wirePace) return !StopRequestedBefore(start) && WriteAll(data, n);
+  // Byte i leaves one character time after byte i - 1, the first one a character time after
+  // start: a late wake-up sends what is due at once, so the pace does not drift with long
+  // answers (and a short answer costs one wait, not two).
+  const auto characterTime = CharacterTime(baud);
   for (size_t sent = 0; sent < n;) {
-    const auto next = start + characterTime * static_cast<int64_t>(sent + 1);
-    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(
-        next - std::chrono::steady_clock::now());
-    if (wait.count() > 0 && StopRequestedWithin(wait)) return false;
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    const int64_t dueNow = std::max<int64_t>(elapsed / characterTime, 0);
-    const size_t due = std::min(n, static_cast<size_t>(dueNow));
-    if (due <= sent) continue;
+    if (StopRequestedBefore(start + characterTime * static_cast<int64_t>(sent + 1))) return false;
+    const int64_t elapsed = (std::chrono::steady_clock::now() - start) / characterTime;
+    const size_t due = std::clamp<size_t>(static_cast<size_t>(std::max<int64_t>(elapsed, 0)),
+                                          sent + 1, n);
     if (!WriteAll(data + sent, due - sent)) return false;
     sent = due;
   }
@@ -286,12 +299,23 @@ bool PtyDisplay::WriteAll(const uint8_t* data, size_t n) {
   return true;
 }
 
-bool PtyDisplay::StopRequestedWithin(std::chrono::microseconds duration) const {
+bool PtyDisplay::StopRequestedBefore(TimePoint deadline) {
+  // Waking up takes the kernel some tens of microseconds past the time asked for, which would
+  // make every latency and character time of the display that much longer: the wait ends
+  // earlier by the recent average of that lateness, so the display keeps its pace on average.
+  const TimePoint wake = deadline - std::chrono::nanoseconds(wakeLead_);
+  const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      wake - std::chrono::steady_clock::now());
+  if (wait.count() <= 0) return false;
   pollfd stop{stopEvent_, POLLIN, 0};
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
   const timespec timeout{static_cast<time_t>(seconds.count()),
-                         static_cast<long>((duration - seconds).count() * 1000)};
-  return ::ppoll(&stop, 1, &timeout, nullptr) > 0;
+                         static_cast<long>((wait - seconds).count())};
+  if (::ppoll(&stop, 1, &timeout, nullptr) > 0) return true;
+  const int64_t late = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now() - wake).count();
+  wakeLead_ += (std::clamp<int64_t>(late, 0, kMaxWakeLeadNs) - wakeLead_) / kWakeLeadSmoothing;
+  return false;
 }
 
 }  // namespace vfd::sim

@@ -38,8 +38,9 @@
 namespace vfd::sim {
 
 struct PtyDisplayOptions {
-  // Realistic wire pace: each answer starts after latencyMs, then takes one character time
-  // (10 bits at the current baud rate) per byte. Off: answers go out at once.
+  // Realistic wire pace, both ways: the host's bytes take one character time (10 bits at the
+  // current baud rate) each to arrive, an answer starts latencyMs after the last byte of its
+  // request has arrived, then takes one character time per byte. Off: answers go out at once.
   bool wirePace = false;
   int latencyMs = 5;
 };
@@ -81,11 +82,12 @@ class PtyDisplay {
   void AfterModel(const FeedResult& result, uint32_t baud);
   // Sends an answer on the wire; false when asked to stop meanwhile.
   bool SendToHost(const std::vector<uint8_t>& answer, uint32_t baud);
-  // Waits delay, then sends n bytes at the pace of the wire when it is on.
-  bool SendPart(const uint8_t* data, size_t n, uint32_t baud, std::chrono::microseconds delay);
+  using TimePoint = std::chrono::steady_clock::time_point;
+  // Waits until start, then sends n bytes, at the pace of the wire when it is on.
+  bool SendPart(const uint8_t* data, size_t n, uint32_t baud, TimePoint start);
   bool WriteAll(const uint8_t* data, size_t n);
-  // Blocks for `duration`, or less when Stop() is called; true when asked to stop.
-  bool StopRequestedWithin(std::chrono::microseconds duration) const;
+  // Blocks until deadline, or less when Stop() is called; true when asked to stop.
+  bool StopRequestedBefore(TimePoint deadline);
   // What the host set on its side of the pty: the rate, and the odd-parity flag that a pty
   // carries (it keeps no parity bit and no data-bit count).
   struct HostLine {
@@ -107,6 +109,11 @@ class PtyDisplay {
   DisplayModel model_;
   std::deque<Effect> effects_;
   uint64_t droppedBytes_ = 0;
+  // Under wire pace: when the last byte read from the host has finished arriving (the
+  // display's thread alone).
+  TimePoint receivedUntil_{};
+  // How much earlier than asked the display's timed waits end (the display's thread alone).
+  int64_t wakeLead_ = 0;
 
   void NotifyChange();
   std::mutex listenerMutex_;  // held while the listener runs, so that it can be replaced safely

@@ -33,7 +33,8 @@ State file:
                          64 KiB flash is kept beside it in FILE.flash; without the user-mode
                          marker there the display starts in its boot loader
 Wire:
-  --pace                 realistic wire pace: latency, then one character time per byte
+  --pace                 realistic wire pace: one character time per byte both ways,
+                         each answer a latency after its request's last byte
   --latency-ms N         answer latency with --pace (5)
 Faults (may be repeated):
   --fault silent         answer nothing

@@ -225,11 +225,22 @@ TEST_F(PtyDisplayTest, ModifyAndFaultsTakeEffectAtOnce) {
   EXPECT_TRUE(host.Read(1, kSilenceWaitMs).empty());
 }
 
-TEST_F(PtyDisplayTest, WirePaceGivesTheSameAnswer) {
-  StartDisplay(StateAt(kBaud4800), {.wirePace = true, .latencyMs = 10});
+// At 4800 baud a character takes 10 bits / 4800 = 2.083 ms: the query's 5 bytes must arrive,
+// the latency pass and the answer's 15 bytes leave before the whole answer is in. Only the
+// lower bound is checked; a busy machine makes the answer later, never earlier.
+TEST_F(PtyDisplayTest, WirePaceTakesEveryByteOnTheWireBothWays) {
+  constexpr int kLatencyMs = 10;
+  StartDisplay(StateAt(kBaud4800), {.wirePace = true, .latencyMs = kLatencyMs});
   HostPort host(display_->DevicePath(), 4800);
+  const auto sent = std::chrono::steady_clock::now();
   host.Write(kIdentityQuery);
   EXPECT_EQ(host.Read(kIdentityAnswer.size(), kAnswerWaitMs), kIdentityAnswer);
+  const double tookMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
+  const double characterMs = 10 * 1000.0 / 4800;
+  const double wireMs =
+      (kIdentityQuery.size() + kIdentityAnswer.size()) * characterMs + kLatencyMs;  // 51.7 ms
+  EXPECT_GE(tookMs, wireMs - 0.5);  // the display may wake a few tens of microseconds early
 }
 
 }  // namespace
