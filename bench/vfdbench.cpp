@@ -2,7 +2,8 @@
 //
 // Starts the simulated display on a pseudo-terminal in-process, with the realistic wire pace
 // (one character time per byte at the display's baud rate both ways, an answer starting a
-// latency after the last byte of its request), set to 38400 baud: the 19th line setting that the probe tries. Then measures, each --runs times:
+// latency after the last byte of its request), set to 38400 baud: the 19th line setting that
+// the probe tries. Then measures, each --runs times:
 //   ProbePort      finding that display (boot-loader probe, 18 silent settings, the answer)
 //   ReadSettings   the five query steps
 //   WriteSettings  the eight settings frames (the display keeps its line settings)

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
-#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -166,7 +165,9 @@ PtyDisplay::HostLine PtyDisplay::HostLineSettings() const {
 }
 
 void PtyDisplay::Run() {
-  prctl(PR_SET_TIMERSLACK, 1UL);
+  // The display's latency and character times are waits of a millisecond and less: without
+  // this the kernel may add its default 50 us of slack to each of them.
+  ::prctl(PR_SET_TIMERSLACK, 1UL);
   for (;;) {
     bool partial = false;
     bool boot = false;
