@@ -20,15 +20,22 @@ uint32_t Clipped(uint32_t address, uint32_t length) {
 
 uint16_t Address16(uint32_t address) { return static_cast<uint16_t>(address & 0xFFFF); }
 
+// Every request with an answer: the boot loader's 20 ms, the 8-byte header, then the whole
+// answer of n bytes.
+bool Request(SerialPort& port, Sleeper& sleeper, const IspHeader& header, uint8_t* answer,
+             size_t n) {
+  const IspHeaderBytes request = HeaderBytes(header);
+  size_t count = 0;
+  sleeper.SleepMs(kRequestWaitMs);
+  return port.Transact(request.data(), request.size(), &count, n, answer);
+}
+
 }  // namespace
 
 bool TEmbedFlash::GetFlashID() {
   pagesPerErase = kPagesPerErase;
-  const IspHeaderBytes request = HeaderBytes(FlashIdRequest());
   std::array<uint8_t, kFlashIdAnswerBytes> id{};
-  size_t count = 0;
-  sleeper_.SleepMs(kRequestWaitMs);
-  if (!port_.Transact(request.data(), request.size(), &count, id.size(), id.data())) return false;
+  if (!Request(port_, sleeper_, FlashIdRequest(), id.data(), id.size())) return false;
   manufacturerId = id[0];
   deviceId = id[1];
   if (manufacturerId != kFlashManufacturerId || deviceId != kFlashDeviceId) return false;
@@ -40,11 +47,9 @@ bool TEmbedFlash::GetFlashID() {
 
 bool TEmbedFlash::ErasePages(uint32_t address, uint8_t pageCount) {
   const uint32_t page = address & ~(pageSize - 1);
-  const IspHeaderBytes request = HeaderBytes(EraseRequest(Address16(page), pageCount));
   std::array<uint8_t, kEraseAnswerBytes> answer{};
-  size_t count = 0;
-  sleeper_.SleepMs(kRequestWaitMs);
-  if (port_.Transact(request.data(), request.size(), &count, answer.size(), answer.data())) {
+  if (Request(port_, sleeper_, EraseRequest(Address16(page), pageCount), answer.data(),
+              answer.size())) {
     errorCode = answer[kEraseStatusPos];
     failAddress = answer[kEraseValueHighPos] * 256u + answer[kEraseValueLowPos];
     if (errorCode == kEraseDone) return true;
@@ -74,12 +79,8 @@ uint32_t TEmbedFlash::ProgramFlash(uint32_t address, uint32_t length, const uint
 
 uint32_t TEmbedFlash::ReadFlash(uint32_t address, uint32_t length, uint8_t* buffer) {
   length = Clipped(address, length);
-  const IspHeaderBytes request =
-      HeaderBytes(ReadRequest(Address16(address), static_cast<uint16_t>(length)));
-  size_t count = 0;
-  sleeper_.SleepMs(kRequestWaitMs);
-  if (!port_.Transact(request.data(), request.size(), &count, length, buffer)) return 0;
-  return length;
+  const IspHeader request = ReadRequest(Address16(address), static_cast<uint16_t>(length));
+  return Request(port_, sleeper_, request, buffer, length) ? length : 0;
 }
 
 }  // namespace vfd
