@@ -7,6 +7,8 @@
 #                                fails unless both .deb files are byte-identical
 # dpkg-buildpackage writes beside the source folder, so it builds in a copy of the source
 # (the tracked and the new, not ignored files) under build/package/: the tree stays clean.
+# Every file's time in the package is at most the time of debian/changelog's last entry
+# (SOURCE_DATE_EPOCH), so that entry's time must lie in the past when the package is built.
 # Install the package with: apt install ./build/package/vfdconfig_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,8 +29,9 @@ copy_source() {
   rm -rf "$1"
   mkdir -p "$1"
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    # Tracked files deleted in the working tree are left out.
     git ls-files -z --cached --others --exclude-standard |
-      xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
+      while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
       tar --null -T - -cf - | tar -xf - -C "$1"
   else
     tar --exclude=./build -cf - . | tar -xf - -C "$1"
@@ -46,8 +49,13 @@ build_in() {
   rm -rf "$1/src"
 }
 
-# The compiler through ccache when it is installed: a second build costs little.
-if [ -d /usr/lib/ccache ]; then export PATH="/usr/lib/ccache:$PATH"; fi
+# The compiler through ccache when it is installed: a second build costs little. dh gives the
+# build a HOME of its own, so ccache is told the cache and settings it has under the user's.
+if [ -d /usr/lib/ccache ]; then
+  export PATH="/usr/lib/ccache:$PATH" CCACHE_DIR="$(ccache -k cache_dir)"
+  export CCACHE_BASEDIR="$(ccache -k base_dir)"
+  [ "$(ccache -k hash_dir)" = true ] || export CCACHE_NOHASHDIR=1
+fi
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -63,12 +71,16 @@ fi
 if [ -n "$twice" ]; then
   again="$out/again"
   build_in "$again"
-  if ! cmp "$deb" "$again/$(basename "$deb")"; then
-    echo "package: a second build differs; the file lists:" >&2
-    diff <(dpkg-deb -c "$deb") <(dpkg-deb -c "$again/$(basename "$deb")") >&2 || true
-    exit 1
-  fi
-  echo "package: a second build at another path is byte-identical" >&2
+  for first in "$out"/*.deb; do
+    second="$again/$(basename "$first")"
+    if ! cmp "$first" "$second"; then
+      echo "package: a second build differs; the file lists:" >&2
+      diff <(dpkg-deb -c "$first") <(dpkg-deb -c "$second") >&2 || true
+      exit 1
+    fi
+  done
+  echo "package: a second build at another path is byte-identical" \
+       "($(cd "$out" && echo *.deb))" >&2
   rm -rf "$again"
 fi
 echo "$deb"
