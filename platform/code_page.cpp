@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -115,13 +116,26 @@ size_t SequenceLength(std::string_view text) {
   return length;
 }
 
-// UTF-8 of U+F700 + byte: EF 9C 80 .. EF 9F BF.
-void AppendKeptByte(uint8_t byte, std::string& out) {
-  const char32_t c = kKeptByteFirst + byte;
-  out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-  out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-  out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | c >> 6));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | c >> 12));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | c >> 18));
+    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
 }
+
+// UTF-8 of U+F700 + byte: EF 9C 80 .. EF 9F BF.
+void AppendKeptByte(uint8_t byte, std::string& out) { AppendUtf8(kKeptByteFirst + byte, out); }
 
 // The byte that a UTF-8 sequence of a kept byte stands for.
 std::optional<uint8_t> KeptByte(std::string_view sequence) {
@@ -230,6 +244,14 @@ ExactEncoding EncodeExactly(int codePage, std::string_view utf8, size_t maxBytes
   result.lacking = EncodeCharacters(encoder, utf8, maxBytes, result.bytes);
   if (result.lacking) result.bytes.clear();
   return result;
+}
+
+std::string CharacterName(char32_t c) {
+  std::string name = "\"";
+  AppendUtf8(c, name);
+  char code[16];
+  std::snprintf(code, sizeof code, "\" (U+%04X)", static_cast<unsigned>(c));
+  return name + code;
 }
 
 int CodePageNumber(int codePage) { return codePage == 0 ? kDefaultCodePage : codePage; }

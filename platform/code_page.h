@@ -48,6 +48,9 @@ struct ExactEncoding {
 ExactEncoding EncodeExactly(int codePage, std::string_view utf8,
                             size_t maxBytes = std::numeric_limits<size_t>::max());
 
+// A character as a person reads it in a message: "\"€\" (U+20AC)".
+std::string CharacterName(char32_t c);
+
 // The code page's number as a person knows it: 0 stands for the default code page.
 int CodePageNumber(int codePage);
 
