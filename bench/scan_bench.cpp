@@ -1,15 +1,13 @@
 #include "bench/scan_bench.h"
 
 #include <stdlib.h>
-#include <sys/resource.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "device/device_config.h"
 #include "device/device_link.h"
 #include "device/scan.h"
@@ -21,40 +19,11 @@
 namespace vfd::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr size_t kPorts = 8;
 // The scan of eight ports with the display on the last should take no longer than this
 // many times the probe of one port without a display.
 constexpr double kTargetRatio = 1.3;
 constexpr int kLatencyMs = 5;
-
-double CpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-struct Sample {
-  double wallMs;
-  double cpuMs;
-};
-
-template <typename Run>
-Sample Measure(Run run, bool& ok) {
-  const double cpuBefore = CpuMs();
-  const Clock::time_point start = Clock::now();
-  ok = run() && ok;
-  return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-          CpuMs() - cpuBefore};
-}
-
-Sample Median(std::vector<Sample> samples) {
-  std::sort(samples.begin(), samples.end(),
-            [](const Sample& a, const Sample& b) { return a.wallMs < b.wallMs; });
-  return samples[samples.size() / 2];
-}
 
 }  // namespace
 
@@ -92,13 +61,13 @@ bool RunScanBench(int runs) {
   std::vector<Sample> scans;
   for (int run = 0; run < runs && ok; ++run) {
     oneSilent.push_back(
-        Measure([&] { return ProbePort(link, names.front()) == DEVICE_NOT_FOUND; }, ok));
+        Measure([&] { return ProbePort(link, names.front()) == DEVICE_NOT_FOUND; }, &ok));
     std::string currentPort;
     scans.push_back(Measure(
         [&] {
           return AutoScan(link, currentPort, config, kPorts).Ok() && currentPort == names.back();
         },
-        ok));
+        &ok));
     link.Close();
   }
   if (!ok) {

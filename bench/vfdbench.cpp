@@ -23,11 +23,9 @@
 // waits block instead of spinning. Then the firmware update and the containers
 // (firmware_bench.cpp; --firmware runs those alone) and the auto-scan of eight ports with the
 // display on the last (scan_bench.cpp; --scan runs it alone).
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +34,7 @@
 #include <vector>
 
 #include "bench/firmware_bench.h"
+#include "bench/measure.h"
 #include "bench/scan_bench.h"
 #include "device/device_config.h"
 #include "device/device_link.h"
@@ -51,7 +50,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vfd::bench::Measure;
+using vfd::bench::Median;
+using vfd::bench::Sample;
 
 constexpr int kDefaultRuns = 3;
 constexpr int kLatencyMs = 5;
@@ -84,32 +85,6 @@ constexpr double kBaud = 38400;
 double AnswerBeyondSleepMs(int n, double sleepMs) {
   const double answerMs = kLatencyMs + n * kBitsPerCharacter * 1000.0 / kBaud;
   return std::max(0.0, answerMs - sleepMs);
-}
-
-double CpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-struct Sample {
-  double wallMs;
-  double cpuMs;
-};
-
-Sample Measure(const std::function<bool()>& run, bool* ok) {
-  const double cpuBefore = CpuMs();
-  const Clock::time_point start = Clock::now();
-  *ok = run() && *ok;
-  const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  return {wallMs, CpuMs() - cpuBefore};
-}
-
-Sample Median(std::vector<Sample> samples) {
-  std::sort(samples.begin(), samples.end(),
-            [](const Sample& a, const Sample& b) { return a.wallMs < b.wallMs; });
-  return samples[samples.size() / 2];
 }
 
 struct Row {

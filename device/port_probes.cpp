@@ -1,21 +1,29 @@
 #include "device/port_probes.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace vfd {
 
 PortProbes::PortProbes(DeviceLink& link, const std::vector<std::string>& ports,
                        const Probe& probe)
-    : stopFrom_(ports.size()), slots_(ports.size()) {
-  for (Slot& slot : slots_) {
-    slot.line = std::make_unique<DeviceLink>(link.port, link.sleeper);
-    slot.line->lineMemory = link.lineMemory;
+    : probe_(probe), stopFrom_(ports.size()), slots_(ports.size()) {
+  for (size_t i = 0; i < ports.size(); ++i) {
+    slots_[i].port = ports[i];
+    slots_[i].line = std::make_unique<DeviceLink>(link.port, link.sleeper);
+    slots_[i].line->lineMemory = link.lineMemory;
   }
   // Every slot exists before the first thread starts: the threads only ever touch their own
-  // slot's line, and the shared fields under mutex_.
-  for (size_t i = 0; i < ports.size(); ++i)
-    slots_[i].thread = std::thread(&PortProbes::Run, this, i, ports[i], probe);
+  // slot's line, and the shared fields under mutex_. A port whose thread cannot be started
+  // is probed by Await itself, on the caller's thread, when its turn comes.
+  for (size_t i = 0; i < ports.size(); ++i) {
+    try {
+      slots_[i].thread = std::thread(&PortProbes::Run, this, i);
+    } catch (const std::system_error&) {
+      // No thread for this port (the system's limit): Await probes it.
+    }
+  }
 }
 
 PortProbes::~PortProbes() { StopFrom(0); }
@@ -31,8 +39,8 @@ void PortProbes::StopFrom(size_t first) {
   }
 }
 
-void PortProbes::Run(size_t i, const std::string& portName, const Probe& probe) {
-  Outcome outcome = probe(*slots_[i].line, portName, [this, i] { return Stopped(i); });
+void PortProbes::Run(size_t i) {
+  Outcome outcome = probe_(*slots_[i].line, slots_[i].port, [this, i] { return Stopped(i); });
   {
     std::lock_guard<std::mutex> lock(mutex_);
     slots_[i].outcome = std::move(outcome);
@@ -48,6 +56,11 @@ bool PortProbes::Stopped(size_t i) const {
 
 Outcome PortProbes::Await(size_t i) {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (!slots_[i].ended && !slots_[i].thread.joinable()) {
+    lock.unlock();
+    Run(i);
+    lock.lock();
+  }
   ended_.wait(lock, [this, i] { return slots_[i].ended; });
   return slots_[i].outcome;
 }

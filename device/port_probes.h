@@ -50,17 +50,19 @@ class PortProbes {
 
  private:
   struct Slot {
+    std::string port;
     std::unique_ptr<DeviceLink> line;
     Outcome outcome;
     bool ended = false;
     std::thread thread;
   };
 
-  void Run(size_t i, const std::string& portName, const Probe& probe);
+  void Run(size_t i);
   bool Stopped(size_t i) const;
   // Stops the probes from index first on, waits for them and closes their lines.
   void StopFrom(size_t first);
 
+  const Probe probe_;
   mutable std::mutex mutex_;
   std::condition_variable ended_;
   size_t stopFrom_;  // the probes of this index and after stop at their next step
