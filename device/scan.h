@@ -39,8 +39,9 @@ Outcome ProbePort(DeviceLink& link, const std::string& portName,
 // Scans every port that the link port lists. The ports are probed all at once (PortProbes)
 // and their results taken in list order, so the display found is the one on the first port
 // of the list that has one, as one port after the other would have found it; currentPort
-// names each port whose result is awaited, so afterwards the one where the display was found. portListCount is the number of entries
-// in the window's port list, the divisor of the progress percentage (0: the count found now).
+// names each port whose result is awaited, so afterwards the one where the display was
+// found. portListCount is the number of entries in the window's port list, the divisor of
+// the progress percentage (0: the count found now).
 // A line still held is closed first. DEVICE_NOT_FOUND carries the reasons of the ports that
 // could not be opened, one a line.
 Outcome AutoScan(DeviceLink& link, std::string& currentPort, DeviceConfig& config,

@@ -70,6 +70,8 @@ ResultCode FirmwareUpdate::Start(const std::string& fileName, const DeviceConfig
   // display found in its boot loader answered none (what the record holds then is not its),
   // and the end of the update looks for those kept by the update that did not complete.
   kept_ = ThisUsersPendingSettings();
+  own_.reset();
+  restored_ = {};
   if (!link_.bootMode && SettingsWereRead(saved)) {
     own_ = KeptSettings{IdentifyPort(portName), static_cast<int64_t>(std::time(nullptr)), saved};
     std::string failure;
