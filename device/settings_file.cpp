@@ -105,7 +105,7 @@ std::optional<int> DecimalValue(std::string_view text, int maxValue) {
   return value;
 }
 
-// Appended piece by piece: g++ 12 at -O2 takes `"\"" + std::string(text)` for an overlapping
+// Appended piece by piece: g++ 12 at -O3 takes `"\"" + std::string(text)` for an overlapping
 // copy and warns (-Wrestrict).
 std::string Quoted(std::string_view text) {
   std::string quoted;
