@@ -38,9 +38,12 @@ copy_source() {
   fi
 }
 
-# The package built in folder $1: the .deb and its companions land in $1.
+# The package built in folder $1 from the copy in $out/source: the .deb and its companions
+# land in $1. (Both builds of --twice start from the one copy, whatever changes meanwhile.)
 build_in() {
-  copy_source "$1/src"
+  rm -rf "$1/src"
+  mkdir -p "$1"
+  cp -a "$out/source" "$1/src"
   (cd "$1/src" && dpkg-buildpackage -b -us -uc >"$1/build.log" 2>&1) || {
     tail -n 40 "$1/build.log" >&2
     echo "package: dpkg-buildpackage failed; the whole log is $1/build.log" >&2
@@ -58,7 +61,7 @@ if [ -d /usr/lib/ccache ]; then
 fi
 
 rm -rf "$out"
-mkdir -p "$out"
+copy_source "$out/source"
 build_in "$out"
 deb=$(ls "$out"/vfdconfig_*.deb)
 
@@ -83,4 +86,5 @@ if [ -n "$twice" ]; then
        "($(cd "$out" && echo *.deb))" >&2
   rm -rf "$again"
 fi
+rm -rf "$out/source"
 echo "$deb"
