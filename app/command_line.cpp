@@ -4,12 +4,12 @@
 #include <chrono>
 
 #include "app/switches.h"
-#include "app/verification.h"
+#include "control/verification.h"
 #include "device/settings_exchange.h"
 #include "device/settings_file.h"
 #include "firmware/firmware_files.h"
 #include "platform/debug_trace.h"
-#include "ui/dispatcher.h"
+#include "control/dispatcher.h"
 
 namespace vfd {
 

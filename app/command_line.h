@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/verification.h"
-#include "ui/dispatcher.h"
+#include "control/verification.h"
+#include "control/dispatcher.h"
 
 namespace vfd {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "device/result_code.h"
-#include "ui/model/message_catalogue.h"
+#include "control/message_catalogue.h"
 
 namespace vfd {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/model/settings_report.h"
+#include "control/settings_report.h"
 
 namespace vfd {
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "platform/debug_trace.h"
-#include "ui/model/message_text.h"
+#include "control/message_text.h"
 
 namespace vfd {
 

@@ -9,7 +9,7 @@
 
 #include "device/device_config.h"
 #include "ui/model/choice_lists.h"
-#include "ui/model/settings_report.h"
+#include "control/settings_report.h"
 #include "ui/model/variant_rules.h"
 
 class QCheckBox;

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "logo/logo_compose.h"
-#include "ui/dispatcher.h"
+#include "control/dispatcher.h"
 #include "ui/skin_button.h"
 
 class QGroupBox;

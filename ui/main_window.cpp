@@ -13,8 +13,8 @@
 #include "platform/debug_trace.h"
 #include "platform/program_files.h"
 #include "ui/config_page.h"
-#include "ui/model/init_lists.h"
-#include "ui/dispatcher_families.h"
+#include "control/init_lists.h"
+#include "control/dispatcher_families.h"
 #include "ui/font_grid.h"
 #include "ui/progress_window.h"
 

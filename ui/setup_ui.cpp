@@ -10,7 +10,7 @@
 #include "platform/debug_trace.h"
 #include "ui/config_page.h"
 #include "ui/main_window.h"
-#include "ui/model/settings_report.h"
+#include "control/settings_report.h"
 #include "ui/model/variant_rules.h"
 
 namespace vfd {

@@ -12,7 +12,7 @@
 #include "tests/firmware/test_image.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/dispatcher_families.h"
+#include "control/dispatcher_families.h"
 
 namespace vfd::test {
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/debug_trace.h"
 #include "platform/ini_file.h"
 #include "ui/model/choice_lists.h"
-#include "ui/model/init_lists.h"
-#include "ui/model/message_text.h"
+#include "control/init_lists.h"
+#include "control/message_text.h"
 #include "ui/model/variant_rules.h"
 
 #ifndef VFD_RES_SOURCE_DIR

@@ -21,9 +21,9 @@
 #include "platform/link_port.h"
 #include "platform/manual_reset_event.h"
 #include "platform/sleeper.h"
-#include "ui/dispatcher_view.h"
-#include "ui/func_codes.h"
-#include "ui/model/message_catalogue.h"
+#include "control/dispatcher_view.h"
+#include "control/func_codes.h"
+#include "control/message_catalogue.h"
 
 namespace vfd {
 

@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "ui/dispatcher.h"
+#include "control/dispatcher.h"
 
 namespace vfd {
 

@@ -1,8 +1,8 @@
-#include "ui/dispatcher.h"
+#include "control/dispatcher.h"
 
 #include <cassert>
 
-#include "ui/dispatcher_families.h"
+#include "control/dispatcher_families.h"
 
 namespace vfd {
 

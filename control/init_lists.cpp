@@ -1,4 +1,4 @@
-#include "ui/model/init_lists.h"
+#include "control/init_lists.h"
 
 #include "platform/code_page.h"
 #include "platform/debug_trace.h"

@@ -7,8 +7,8 @@
 #include "firmware/firmware_files.h"
 #include "firmware/update_notify.h"
 #include "platform/debug_trace.h"
-#include "ui/dispatcher_families.h"
-#include "ui/model/message_buttons.h"
+#include "control/dispatcher_families.h"
+#include "control/message_buttons.h"
 
 namespace vfd {
 

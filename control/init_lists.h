@@ -8,7 +8,7 @@
 #include <string>
 
 #include "device/result_code.h"
-#include "ui/model/message_catalogue.h"
+#include "control/message_catalogue.h"
 
 namespace vfd {
 

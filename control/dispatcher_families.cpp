@@ -1,4 +1,4 @@
-#include "ui/dispatcher_families.h"
+#include "control/dispatcher_families.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/verification.h"
+#include "control/verification.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -4,8 +4,8 @@
 #include "font/font_file.h"
 #include "font/font_transfer.h"
 #include "font/working_copy.h"
-#include "ui/dispatcher_families.h"
-#include "ui/model/message_buttons.h"
+#include "control/dispatcher_families.h"
+#include "control/message_buttons.h"
 
 namespace vfd {
 namespace {

@@ -1,6 +1,6 @@
-#include "ui/model/message_catalogue.h"
+#include "control/message_catalogue.h"
 
-#include "ui/model/init_lists.h"
+#include "control/init_lists.h"
 
 namespace vfd {
 

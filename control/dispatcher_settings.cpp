@@ -2,8 +2,8 @@
 // and the demonstration (16).
 #include "device/settings_exchange.h"
 #include "device/settings_file.h"
-#include "ui/dispatcher_families.h"
-#include "ui/model/message_text.h"
+#include "control/dispatcher_families.h"
+#include "control/message_text.h"
 
 namespace vfd {
 

@@ -6,8 +6,8 @@
 #include "device/settings_exchange.h"
 #include "device/settings_text.h"
 #include "platform/debug_trace.h"
-#include "ui/dispatcher_families.h"
-#include "ui/model/message_buttons.h"
+#include "control/dispatcher_families.h"
+#include "control/message_buttons.h"
 
 namespace vfd {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "device/result_code.h"
-#include "ui/model/message_buttons.h"
+#include "control/message_buttons.h"
 
 namespace vfd {
 
