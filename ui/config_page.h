@@ -8,9 +8,9 @@
 #include <string>
 
 #include "device/device_config.h"
-#include "ui/model/choice_lists.h"
+#include "control/choice_lists.h"
 #include "control/settings_report.h"
-#include "ui/model/variant_rules.h"
+#include "control/variant_rules.h"
 
 class QCheckBox;
 class QComboBox;

@@ -13,7 +13,7 @@
 #include "platform/program_files.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
-#include "ui/model/choice_lists.h"
+#include "control/choice_lists.h"
 
 namespace vfd {
 

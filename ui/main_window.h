@@ -21,7 +21,7 @@
 #include "control/dispatcher_view.h"
 #include "ui/queued_notifications.h"
 #include "control/func_codes.h"
-#include "ui/model/choice_lists.h"
+#include "control/choice_lists.h"
 #include "control/message_catalogue.h"
 #include "control/settings_report.h"
 #include "ui/skin_button.h"

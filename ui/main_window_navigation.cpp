@@ -10,7 +10,7 @@
 #include "ui/dialogs.h"
 #include "ui/font_grid.h"
 #include "ui/main_window.h"
-#include "ui/model/variant_rules.h"
+#include "control/variant_rules.h"
 
 namespace vfd {
 

@@ -11,7 +11,7 @@
 #include "ui/config_page.h"
 #include "ui/main_window.h"
 #include "control/settings_report.h"
-#include "ui/model/variant_rules.h"
+#include "control/variant_rules.h"
 
 namespace vfd {
 

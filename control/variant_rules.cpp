@@ -1,4 +1,4 @@
-#include "ui/model/variant_rules.h"
+#include "control/variant_rules.h"
 
 #include <algorithm>
 #include <array>
