@@ -6,11 +6,17 @@
 
 namespace vfd {
 
-Dispatcher::Dispatcher(LinkPort& linkPort, Sleeper& sleeper, DispatcherView& view,
-                       const MessageCatalogue& catalogue)
-    : deviceLink(linkPort, sleeper), serialPort(deviceLink), view_(view), catalogue_(catalogue) {
-  updateEnded.Set();  // no update runs yet
+DispatcherState::DispatcherState(LinkPort& linkPort, Sleeper& sleeper, const ChoiceLists& lists)
+    : deviceLink(linkPort, sleeper), serialPort(deviceLink), pages(deviceConfig, lists) {
   if (lineMemory) deviceLink.lineMemory = &*lineMemory;
+}
+
+DispatcherState& StateOf(Dispatcher& d) { return d.state_; }
+
+Dispatcher::Dispatcher(LinkPort& linkPort, Sleeper& sleeper, const MessageCatalogue& catalogue,
+                       const ChoiceLists& lists)
+    : state_(linkPort, sleeper, lists), catalogue_(catalogue) {
+  state_.deviceLink.commandTypes = &commandTypes_;
   for (const Family family : Families()) {
     for (const FunctionEntry& entry : family()) {
       assert(functions_[entry.code] == nullptr && "a code served by two families");
@@ -19,32 +25,65 @@ Dispatcher::Dispatcher(LinkPort& linkPort, Sleeper& sleeper, DispatcherView& vie
   }
 }
 
+Dispatcher::~Dispatcher() { Shutdown(); }
+
+void Dispatcher::Shutdown() {
+  state_.notifications.SetWake({});
+  state_.firmwareUpdate.reset();
+  state_.deviceLink.progress = nullptr;
+  state_.deviceLink.Close();
+}
+
+void Dispatcher::CommandTypesToPages::RefillCommandTypes(
+    const std::array<std::string, 8>& entries) {
+  d_.state_.pages.RefillCommandTypes(entries);
+  if (d_.view_ != nullptr) d_.view_->ShowPageLists();
+}
+
+void Dispatcher::AttachView(DispatcherView& view) { view_ = &view; }
+
 void Dispatcher::FuncControl(int code) {
-  if (firmwareUpdate) return;  // a running update has the line (and busy) until its end
-  view_.ProcessPendingEvents();
-  view_.HideFontSelection();
+  if (state_.firmwareUpdate) return;  // a running update has the line (and busy) until its end
+  view_->ProcessPendingEvents();
+  view_->HideFontSelection();
   if (code < 0 || code >= kFuncCodeCount) return;
   if (const DispatcherFunction run = functions_[code]) run(*this);
 }
 
+bool Dispatcher::BeginAction() {
+  if (state_.busy) return false;
+  state_.busy = true;
+  return true;
+}
+
+void Dispatcher::EndAction() {
+  if (!state_.firmwareUpdate) state_.busy = false;
+}
+
+void Dispatcher::DeliverNotifications() {
+  for (const Notification& n : state_.notifications.TakeAll()) FirmwareNotify(*this, n.code, n.fraction);
+}
+
 int Dispatcher::ErrControl(int code, const std::string& detail) {
-  view_.HideGlyphEditor();
-  view_.ShowProgressWindow(false);
-  if (code == NOT_CONNECT) view_.HideLinkIndicator();
+  view_->HideGlyphEditor();
+  view_->ShowProgressWindow(false);
+  if (code == NOT_CONNECT) view_->HideLinkIndicator();
   const CatalogueEntry& entry = catalogue_.Entry(code);
   const std::string text = detail.empty() ? entry.text : entry.text + "\n" + detail;
   if (ReportsFailure(code)) failures_.push_back({code, text});
-  return view_.ShowBox(text, entry.title, entry.type);
-}
-
-std::optional<std::string> Dispatcher::ImportFile(const std::string& filter) {
-  if (automationMode) return commandFileName;
-  return view_.AskFile(false, filter, std::string());
+  return view_->ShowBox(text, entry.title, entry.type);
 }
 
 void Dispatcher::ShowFailure(const std::string& text, const std::string& title, int code) {
   failures_.push_back({code, text});
-  view_.ShowBox(text, title, kBoxOk);
+  view_->ShowBox(text, title, kBoxOk);
+}
+
+ReportInputs Dispatcher::ReportValues(const std::string& messageText) const {
+  ReportInputs in = state_.pages.ReportTexts(messageText);
+  in.versionText = state_.deviceLink.versionText;
+  in.currentPort = state_.currentPort;
+  return in;
 }
 
 }  // namespace vfd

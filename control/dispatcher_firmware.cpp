@@ -57,65 +57,36 @@ void EncryptionFunction(Dispatcher& d) {
   if (made != SUCCESS) d.ErrControl(made, why);
 }
 
-// Code 13: the container to update from, with its version beside the display's.
 void OpenContainerFunction(Dispatcher& d) {
   const std::optional<std::string> file =
-      d.automationMode ? std::optional(d.commandFileName)
-                       : d.view().AskFile(false, kContainerFilter, kContainerExtension);
-  if (!file) return;
-  std::string why;
-  const FileCheck check = CheckFile(*file, &why);
-  if (check.code == FILE_NOT_EXIST) {
-    d.ErrControl(FILE_NOT_EXIST, why);
-  } else if (check.code != SUCCESS || check.kind != FileKind::kContainer) {
-    d.ErrControl(check.kind == FileKind::kContainer ? check.code : NOT_EBIN_FILE);
-  } else {
-    d.view().ShowFirmwareFile(*file, check.version);
-  }
+      d.view().AskFile(false, kContainerFilter, kContainerExtension);
+  if (file) OpenContainer(d, *file);
 }
 
-// Code 14: read the settings to restore them afterwards, then start the update. busy stays
-// set while it runs; its end (FirmwareNotify 16) clears it.
+// Code 14 from the button: the question, then the file of the page's field.
 void UpdateFunction(Dispatcher& d) {
-  if (!d.automationMode && d.ErrControl(CONFIRM_UPDATE_FW) != kAnswerOk) {
-    d.busy = false;
-    return;
-  }
-  const std::string file = d.automationMode ? d.commandFileName : d.view().FirmwareFileField();
-  ReadSettings(d.deviceLink, d.deviceConfig);
-  d.view().ClearUpdateStatus();
-  d.firmwareUpdate =
-      std::make_unique<FirmwareUpdate>(d.deviceLink, d.serialPort, d.view().UpdateNotifications());
-  std::string why;
-  const ResultCode started = d.firmwareUpdate->Start(file, d.deviceConfig, d.currentPort, &why);
-  if (started != SUCCESS) {
-    d.firmwareUpdate.reset();
-    d.ErrControl(started, why);
-    d.busy = false;
-    return;
-  }
-  d.updateEnded.Reset();
-  d.busy = true;
+  if (d.ErrControl(CONFIRM_UPDATE_FW) != kAnswerOk) return;
+  StartUpdate(d, d.view().FirmwareFileField());
 }
 
 // Notification 16, after the thread's last request: activate, finalize, reconnect, restore,
 // then report the failure or connect as function 1 does.
 void EndOfUpdate(Dispatcher& d) {
+  DispatcherState& s = StateOf(d);
   d.view().ShowUpdateStatus(std::string(), 1.0f);
   DeviceConfig scratch{};
-  const uint8_t errorCode = d.firmwareUpdate->Finish(d.currentPort, scratch);
-  d.firmwareUpdate.reset();
+  const uint8_t errorCode = s.firmwareUpdate->Finish(s.currentPort, scratch);
+  s.firmwareUpdate.reset();
   d.view().ClearUpdateStatus();
-  d.view().ShowLinkStatus(false, d.currentPort);
+  d.view().ShowLinkStatus(false, s.currentPort);
   if (errorCode != kFlashOk) {
     DebugTrace("update failed with code %d", errorCode);
+    s.lastUpdate = UPDATE_FAIL;
     d.ErrControl(UPDATE_FAIL);
   } else {
-    d.view().SelectPort(d.currentPort);
-    d.FuncControl(kFuncConnect);
+    s.lastUpdate = ConnectTo(d, s.currentPort);
   }
-  d.busy = false;
-  d.updateEnded.Set();
+  s.busy = false;
 }
 
 constexpr FunctionEntry kFirmwareFunctions[] = {
@@ -127,6 +98,42 @@ constexpr FunctionEntry kFirmwareFunctions[] = {
 }  // namespace
 
 std::span<const FunctionEntry> FirmwareFunctions() { return kFirmwareFunctions; }
+
+// Code 13: the container to update from, with its version beside the display's.
+Outcome OpenContainer(Dispatcher& d, const std::string& file) {
+  std::string why;
+  const FileCheck check = CheckFile(file, &why);
+  if (check.code == FILE_NOT_EXIST) {
+    d.ErrControl(FILE_NOT_EXIST, why);
+    return Outcome(FILE_NOT_EXIST, why);
+  }
+  if (check.code != SUCCESS || check.kind != FileKind::kContainer) {
+    const ResultCode code = check.kind == FileKind::kContainer ? check.code : NOT_EBIN_FILE;
+    d.ErrControl(code);
+    return Outcome(code, why);
+  }
+  d.view().ShowFirmwareFile(file, check.version);
+  return SUCCESS;
+}
+
+// Code 14: read the settings to restore them afterwards, then start the update. busy stays
+// set while it runs; its end (FirmwareNotify 16) clears it.
+Outcome StartUpdate(Dispatcher& d, const std::string& file) {
+  DispatcherState& s = StateOf(d);
+  const Outcome read = ReadSettings(s.deviceLink, s.deviceConfig);
+  if (!read.Ok()) DebugTrace("settings not read before the update: %s", read.detail.c_str());
+  d.view().ClearUpdateStatus();
+  s.firmwareUpdate = std::make_unique<FirmwareUpdate>(s.deviceLink, s.serialPort, s.notifications);
+  std::string why;
+  const ResultCode started = s.firmwareUpdate->Start(file, s.deviceConfig, s.currentPort, &why);
+  if (started != SUCCESS) {
+    s.firmwareUpdate.reset();
+    d.ErrControl(started, why);
+    return Outcome(started, why);
+  }
+  s.busy = true;
+  return SUCCESS;
+}
 
 void FirmwareNotify(Dispatcher& d, int code, float fraction) {
   switch (code) {
@@ -151,7 +158,7 @@ void FirmwareNotify(Dispatcher& d, int code, float fraction) {
       ShowStage(d, kDecodeSlot, fraction);
       break;
     case kNotifyUpdateEnd:
-      if (d.firmwareUpdate) EndOfUpdate(d);
+      if (StateOf(d).firmwareUpdate) EndOfUpdate(d);
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 #include "font/font_file.h"
 #include "font/font_transfer.h"
 #include "font/working_copy.h"
+#include "platform/debug_trace.h"
 #include "control/dispatcher_families.h"
 #include "control/message_buttons.h"
 
@@ -15,73 +16,47 @@ constexpr char kLufExtension[] = "luf";
 constexpr char kSevenDataBits = '7';
 
 // Codes 7 and 8 need a display, and one that takes 8-bit glyph bytes.
-bool FontGuardsPass(Dispatcher& d) {
+Outcome FontGuards(Dispatcher& d) {
   if (!d.Linked()) {
     d.ErrControl(NOT_CONNECT);
-    return false;
+    return NOT_CONNECT;
   }
-  if (d.deviceConfig.dataBitsCode == kSevenDataBits) {
+  if (StateOf(d).deviceConfig.dataBitsCode == kSevenDataBits) {
     d.ErrControl(BIT_7);
-    return false;
+    return BIT_7;
   }
-  return true;
+  return SUCCESS;
 }
 
 // The grid shows the table whatever the read brought: a failed read keeps the cells that
 // arrived, and a later write must not send characters the user cannot see.
 void FontGetFunction(Dispatcher& d) {
-  if (!FontGuardsPass(d)) return;
+  DispatcherState& s = StateOf(d);
+  if (!FontGuards(d).Ok()) return;
   d.view().EraseFontGrid();
   d.view().ShowProgressWindow(true);
-  const Outcome r = ReadFontFromDevice(d.deviceLink, d.fontTable);
+  const Outcome r = ReadFontFromDevice(s.deviceLink, s.fontTable);
   d.view().DrawFontGrid();
   if (!r.Ok()) d.ErrControl(r);
   d.view().ShowProgressWindow(false);
 }
 
-// Interactive: after the question, the settings go first and are read back in any case.
-void FontSetFunction(Dispatcher& d) {
-  if (!FontGuardsPass(d)) return;
-  if (!d.automationMode && d.ErrControl(CONFIRM_UPDATE_FONT) != kAnswerOk) return;
-  d.view().ShowProgressWindow(true);
-  Outcome r;
-  if (!d.automationMode) r = WriteSettings(d.deviceLink, d.deviceConfig);
-  if (r.Ok()) r = WriteFontToDevice(d.deviceLink, d.fontTable);
-  if (!r.Ok())
-    d.ErrControl(r);
-  else
-    RemoveFontWorkingCopy();  // the display holds the table now
-  if (!d.automationMode) ReadSettings(d.deviceLink, d.deviceConfig);  // not reported
-  if (!d.Linked()) d.view().ShowLinkStatus(false, d.currentPort);  // the line was lost
-  d.view().ShowProgressWindow(false);
-}
+void FontSetFunction(Dispatcher& d) { WriteFontTable(d); }
 
 void FontExportFunction(Dispatcher& d) {
   const auto file = d.view().AskFile(true, kLufFilter, kLufExtension);
   if (!file) return;
   std::string why;
-  const ResultCode r = SaveFontFile(*file, d.fontTable, &why);
+  const ResultCode r = SaveFontFile(*file, StateOf(d).fontTable, &why);
   if (r != SUCCESS)
     d.ErrControl(r, why);
   else
     RemoveFontWorkingCopy();  // the table is kept in a file of the user's choice
 }
 
-// The file is read whole before the table changes: a file that does not load leaves the
-// user's characters as they were.
 void FontImportFunction(Dispatcher& d) {
-  const auto file = d.ImportFile(kLufFilter);
-  if (!file) return;
-  FontTable loaded;
-  std::string why;
-  d.lastFontImport = LoadFontFile(*file, loaded, &why);
-  if (d.lastFontImport != SUCCESS) {
-    d.ErrControl(d.lastFontImport, why);
-    return;
-  }
-  d.view().EraseFontGrid();
-  d.fontTable = loaded;
-  d.view().DrawFontGrid();
+  const auto file = d.view().AskFile(false, kLufFilter, std::string());
+  if (file) ImportFontFrom(d, *file);
 }
 
 void FontEraseFunction(Dispatcher& d) {
@@ -98,12 +73,53 @@ constexpr FunctionEntry kFontFunctions[] = {
 
 std::span<const FunctionEntry> FontFunctions() { return kFontFunctions; }
 
+// Interactive: after the question, the settings go first and are read back in any case.
+Outcome WriteFontTable(Dispatcher& d) {
+  DispatcherState& s = StateOf(d);
+  if (const Outcome guards = FontGuards(d); !guards.Ok()) return guards;
+  if (!s.automationMode && d.ErrControl(CONFIRM_UPDATE_FONT) != kAnswerOk) return SUCCESS;
+  d.view().ShowProgressWindow(true);
+  Outcome r;
+  if (!s.automationMode) r = WriteSettings(s.deviceLink, s.deviceConfig);
+  if (r.Ok()) r = WriteFontToDevice(s.deviceLink, s.fontTable);
+  if (!r.Ok())
+    d.ErrControl(r);
+  else
+    RemoveFontWorkingCopy();  // the display holds the table now
+  // Not reported in a box: the read keeps the record in line with the display, and the
+  // trace says when it could not.
+  if (!s.automationMode) {
+    const Outcome read = ReadSettings(s.deviceLink, s.deviceConfig);
+    if (!read.Ok()) DebugTrace("settings not read after the font write: %s", read.detail.c_str());
+  }
+  if (!d.Linked()) d.view().ShowLinkStatus(false, s.currentPort);  // the line was lost
+  d.view().ShowProgressWindow(false);
+  return r;
+}
+
+// The file is read whole before the table changes: a file that does not load leaves the
+// user's characters as they were.
+Outcome ImportFontFrom(Dispatcher& d, const std::string& file) {
+  DispatcherState& s = StateOf(d);
+  FontTable loaded;
+  std::string why;
+  const ResultCode r = LoadFontFile(file, loaded, &why);
+  if (r != SUCCESS) {
+    d.ErrControl(r, why);
+    return Outcome(r, why);
+  }
+  d.view().EraseFontGrid();
+  s.fontTable = loaded;
+  d.view().DrawFontGrid();
+  return SUCCESS;
+}
+
 // Unsaved edits of an earlier run are offered back; declined, they are deleted.
-void OfferFontWorkingCopy(Dispatcher& d) {
+void Dispatcher::OfferFontWorkingCopy() {
   if (!FontWorkingCopyExists()) return;
-  if (d.ErrControl(CONFIRM_UNSAVE_TABLE) == kAnswerOk) {
-    LoadFontWorkingCopy(d.fontTable);  // its result is not reported
-    d.view().DrawFontGrid();
+  if (ErrControl(CONFIRM_UNSAVE_TABLE) == kAnswerOk) {
+    LoadFontWorkingCopy(state_.fontTable);  // its result is not reported
+    view().DrawFontGrid();
   } else {
     RemoveFontWorkingCopy();
   }

@@ -15,66 +15,50 @@ constexpr const char* kCfgExtension = "cfg";
 // The power-up message field into the record: 24 spaces, then the converted text, cut at a
 // character boundary so that it fits.
 void TakeMessage(Dispatcher& d) {
-  TextToMessage(d.view().MessageFieldText(), d.messageCodePage, d.deviceConfig);
+  DispatcherState& s = StateOf(d);
+  TextToMessage(d.view().MessageFieldText(), s.pages.MessageCodePage(), s.deviceConfig);
 }
 
 // The settings read of codes 3 and 4: the pages follow what the display holds.
 Outcome ReadIntoPages(Dispatcher& d) {
-  const Outcome r = ReadSettings(d.deviceLink, d.deviceConfig);
+  DispatcherState& s = StateOf(d);
+  const Outcome r = ReadSettings(s.deviceLink, s.deviceConfig);
   if (r.Ok()) {
-    d.view().ShowLinkStatus(d.Linked(), d.currentPort);
+    d.view().ShowLinkStatus(d.Linked(), s.currentPort);
     d.view().RefreshPages();
   }
   return r;
 }
 
-// The write, then the read. A failed write shows with its reason; in automation mode only a
-// failure is shown.
-void SetToDeviceFunction(Dispatcher& d) {
-  TakeMessage(d);
-  // A line this side could not follow was closed, and the window stops showing it.
-  const Outcome written = WriteSettings(d.deviceLink, d.deviceConfig);
-  // The display now listens at the written setting: the next connect (the command line's
-  // reconnect) tries it first.
-  if (written.Ok()) d.expectedSettings = d.deviceLink.settingsText;
-  if (!d.Linked()) d.view().ShowLinkStatus(false, d.currentPort);
-  const Outcome read = ReadIntoPages(d);
-  if (written.Ok())
-    d.lastWrite = read;
-  else  // the read tells where the display is now, the write why
-    d.lastWrite = read.Ok() ? written : Outcome(read.code, written.detail);
-  if (!d.automationMode || !d.lastWrite.Ok()) d.ErrControl(d.lastWrite);
-}
+void SetToDeviceFunction(Dispatcher& d) { SetToDevice(d); }
 
 void GetFromDeviceFunction(Dispatcher& d) {
   const Outcome r = ReadIntoPages(d);
-  if (!d.automationMode) d.ErrControl(r);
+  if (!StateOf(d).automationMode) d.ErrControl(r);
 }
 
 void ExportSettingsFunction(Dispatcher& d) {
+  DispatcherState& s = StateOf(d);
   TakeMessage(d);
-  d.view().TakePageIntoRecord();
+  s.pages.TakeIntoConfig();
+  d.view().ShowPageLists();
   const auto file = d.view().AskFile(true, kCfgFilter, kCfgExtension);
   if (!file) return;
   std::string why;
-  const ResultCode r = ExportSettings(*file, d.deviceConfig, &why);
+  const ResultCode r = ExportSettings(*file, s.deviceConfig, &why);
   d.view().RefreshPages();
   d.ErrControl(r, why);
 }
 
-// A malformed file is reported with the catalogue's text and, on a second line, what was
-// wrong with it (file, line and why).
 void ImportSettingsFunction(Dispatcher& d) {
-  const auto file = d.ImportFile(kCfgFilter);
-  if (!file) return;
-  std::string why;
-  const ResultCode r = ImportSettings(*file, d.deviceConfig, &why);
-  d.lastImport = Outcome(r, why);
-  d.view().RefreshPages();
-  if (r != SUCCESS || !d.automationMode) d.ErrControl(r, why);
+  const auto file = d.view().AskFile(false, kCfgFilter, std::string());
+  if (file) ImportSettingsFrom(d, *file);
 }
 
-void DemoFunction(Dispatcher& d) { d.ErrControl(RunDemo(d.deviceLink, d.deviceConfig)); }
+void DemoFunction(Dispatcher& d) {
+  DispatcherState& s = StateOf(d);
+  d.ErrControl(RunDemo(s.deviceLink, s.deviceConfig));
+}
 
 constexpr FunctionEntry kSettingsFunctions[] = {
     {kFuncSetToDevice, &SetToDeviceFunction},
@@ -88,5 +72,35 @@ constexpr FunctionEntry kSettingsFunctions[] = {
 }  // namespace
 
 std::span<const FunctionEntry> SettingsFunctions() { return kSettingsFunctions; }
+
+// A malformed file is reported with the catalogue's text and, on a second line, what was
+// wrong with it (file, line and why).
+Outcome ImportSettingsFrom(Dispatcher& d, const std::string& file) {
+  DispatcherState& s = StateOf(d);
+  std::string why;
+  const ResultCode r = ImportSettings(file, s.deviceConfig, &why);
+  d.view().RefreshPages();
+  if (r != SUCCESS || !s.automationMode) d.ErrControl(r, why);
+  return Outcome(r, why);
+}
+
+// The write, then the read. A failed write shows with its reason; in automation mode only a
+// failure is shown.
+Outcome SetToDevice(Dispatcher& d) {
+  DispatcherState& s = StateOf(d);
+  TakeMessage(d);
+  // A line this side could not follow was closed, and the window stops showing it.
+  const Outcome written = WriteSettings(s.deviceLink, s.deviceConfig);
+  // The display now listens at the written setting: the next connect (the command line's
+  // reconnect) tries it first.
+  if (written.Ok()) s.expectedSettings = s.deviceLink.settingsText;
+  if (!d.Linked()) d.view().ShowLinkStatus(false, s.currentPort);
+  const Outcome read = ReadIntoPages(d);
+  // After a failed write the read tells where the display is now, the write why.
+  const Outcome result =
+      written.Ok() ? read : (read.Ok() ? written : Outcome(read.code, written.detail));
+  if (!s.automationMode || !result.Ok()) d.ErrControl(result);
+  return result;
+}
 
 }  // namespace vfd

@@ -1,12 +1,12 @@
-// What the dispatcher asks of the window: TForm1 implements it. The dispatcher never touches
-// a widget; it says what the window is to show and asks for what the user chose.
+// What the dispatcher asks of its view: the window (TForm1) or the console of a run without a
+// screen. The dispatcher never touches a widget; it says what is to be shown and asks for
+// what the user chose.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 
-#include "device/link_events.h"
 
 namespace vfd {
 
@@ -45,11 +45,10 @@ class DispatcherView {
 
   // --- the inputs of the functions ---
   virtual std::string SelectedPort() const = 0;  // empty when none is selected
-  // Selects the first entry of the port list named portName; false when it lists none.
-  virtual bool SelectPort(const std::string& portName) = 0;
   virtual size_t PortListCount() const = 0;
   virtual std::string MessageFieldText() const = 0;  // the power-up message field, UTF-8
-  virtual void TakePageIntoRecord() = 0;            // the configuration page's controls
+  // The configuration page's lists follow the pages (a settings read refilled one).
+  virtual void ShowPageLists() = 0;
 
   // --- progress ---
   virtual void ShowProgressWindow(bool shown) = 0;
@@ -64,9 +63,6 @@ class DispatcherView {
   virtual void ShowUpdateStatus(const std::string& stage, float fraction) = 0;
   // A white bar, no percentage, no stage.
   virtual void ClearUpdateStatus() = 0;
-  // The update's notifications: called on the programming thread, queued to the window's
-  // thread in order, where they reach FirmwareNotify (dispatcher_families.h).
-  virtual WorkerNotifications& UpdateNotifications() = 0;
   // --- the font grid, which shows the dispatcher's fontTable ---
   // Hides the glyph editor, zeroes the table and draws the empty grid (EarseTable).
   virtual void EraseFontGrid() = 0;
@@ -75,6 +71,10 @@ class DispatcherView {
   virtual void HideGlyphEditor() = 0;
   // The settings pages with the "User Defined Font" tab current.
   virtual void ShowFontPage() = 0;
+
+  // --- the "LOGO Setting" page ---
+  // The composed logo frame, as it goes to the display.
+  virtual void ShowLogoFrame() = 0;
 
   // --- dialogs ---
   // Returns the MessageAnswer.

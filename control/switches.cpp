@@ -1,4 +1,4 @@
-#include "app/switches.h"
+#include "control/switches.h"
 
 #include <array>
 #include <utility>
@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kSwitchChars = 2;          // "/p"
 constexpr size_t kValueStart = kSwitchChars + 1;  // past the one separator character
 
-constexpr std::array<std::pair<std::string_view, SwitchKind>, 7> kSwitches = {{
+constexpr std::array<std::pair<std::string_view, SwitchKind>, 8> kSwitches = {{
     {"/p", SwitchKind::kPort},
     {"/u", SwitchKind::kUpdate},
     {"/c", SwitchKind::kConfigure},
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<std::string_view, SwitchKind>, 7> kSwitches = {{
     {"/v", SwitchKind::kVerify},
     {"/a", SwitchKind::kAutoScan},
     {"/q", SwitchKind::kQuit},
+    {"/l", SwitchKind::kLogo},
 }};
 
 }  // namespace

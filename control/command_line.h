@@ -1,6 +1,6 @@
-// The argument loop of start-up: carries out the batch switches one after another, each as
-// one or more functions of the dispatcher, in automation mode. It drives the dispatcher and
-// shows its own boxes through it; it never touches a widget.
+// The argument loop of start-up: carries out the batch switches one after another, each
+// through an entry point of the dispatcher, in automation mode. It shows its own boxes
+// through the dispatcher's view; it never touches a widget.
 #pragma once
 
 #include <optional>
@@ -32,10 +32,12 @@ class CommandLine {
   // least one, automationMode is set while they are carried out.
   LoopEnd Run(const std::vector<std::string>& switches);
 
-  // A switch carried out, and the last failure box it showed (nothing when it went well).
+  // A switch carried out, the last failure box it showed (nothing when it went well) and
+  // the reason of its failure, when the step knows one.
   struct Step {
     std::string argument;
     std::optional<Dispatcher::ShownFailure> failure;
+    std::string reason;
   };
   // Every switch carried out, in order.
   const std::vector<Step>& Steps() const { return steps_; }
@@ -43,22 +45,17 @@ class CommandLine {
   const std::optional<Verdict>& LastVerdict() const { return lastVerdict_; }
 
  private:
-  // Each returns false when the loop must be left.
-  bool SelectPortAndConnect(const std::string& argument, const std::string& port);
-  void Update(const std::string& argument, const std::string& file);
-  void Configure(const std::string& file);
-  void Font(const std::string& file);
+  // /p and /a: nothing when a display answered, else why not (the loop is left).
+  std::optional<std::string> SelectPortAndConnect(const std::string& argument,
+                                                  const std::string& port);
+  std::optional<std::string> AutoScan();
   void Verify();
-  bool AutoScan();
   void ShowError(const std::string& text, int code = kNoResultCode);
 
   Dispatcher& d_;
-  // The files named by the last /c, /u and /f, and whether /c and /u came at all.
-  std::string configPath_;
-  std::string firmwarePath_;
-  std::string fontPath_;
-  bool configGiven_ = false;
-  bool firmwareGiven_ = false;
+  // The files named by the last /c and /u, when they came at all.
+  std::optional<std::string> configPath_;
+  std::optional<std::string> firmwarePath_;
   std::vector<Step> steps_;
   std::optional<Verdict> lastVerdict_;
 };

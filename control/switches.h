@@ -1,5 +1,6 @@
 // The batch switches of the command line: which switch an argument is and the value it
-// carries. Pure; the argument loop (command_line.h) carries them out.
+// carries, one row of kSwitches each. Pure; the argument loop (command_line.h) carries them
+// out.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@ enum class SwitchKind {
   kVerify,     // /v: compare the display with the files of earlier /c and /u
   kAutoScan,   // /a: scan every port for the display
   kQuit,       // /q: end the program at once
+  kLogo,       // /l<sep>file: send a picture file as the display's logo
 };
 
 struct Switch {
@@ -24,8 +26,8 @@ struct Switch {
   std::string value;  // the argument past its first three characters; empty when shorter
 };
 
-// The first two characters are compared exactly (case-sensitive) with /p /u /c /f /v /a /q,
-// in that order; the value follows one separator character of any kind ("/c:a.cfg",
+// The first two characters are compared exactly (case-sensitive) with /p /u /c /f /v /a /q
+// /l, in that order; the value follows one separator character of any kind ("/c:a.cfg",
 // "/c=a.cfg"). Nothing for an argument that is no switch: the loop ignores it.
 std::optional<Switch> RecogniseSwitch(std::string_view argument);
 
