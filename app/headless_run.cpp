@@ -9,9 +9,6 @@
 #include "control/program_texts.h"
 #include "control/settings_report.h"
 #include "platform/port_list.h"
-#include "platform/posix_link_port.h"
-#include "platform/program_files.h"
-#include "platform/sleeper.h"
 
 namespace vfd {
 
@@ -21,26 +18,24 @@ constexpr int kExitClean = 0;
 constexpr int kExitStepFailed = 1;
 
 // The installer sees what the display holds now, as the "Check Settings" page shows it.
-void PrintSettingsReport(const Dispatcher& d) {
+void PrintSettingsReport(const Dispatcher& d, std::FILE* out) {
   if (!d.Linked()) return;
   std::string report;
   for (const std::string& line : SettingsReportLines(d.ReportValues(d.Pages().MessageText()))) {
     report += (report.empty() ? "" : "\n") + line;
   }
-  std::printf("%s\n", PrintableText(report).c_str());
-  std::fflush(stdout);
+  std::fprintf(out, "%s\n", PrintableText(report).c_str());
+  std::fflush(out);
 }
 
 }  // namespace
 
-int RunHeadless(const StartArguments& start, PictureReader& pictures) {
-  const ProgramTexts texts = ReadProgramTexts(FindProgramFile(ThisProgramDir(), "res"));
-  PosixLinkPort linkPort;
-  SystemSleeper sleeper;
-  Dispatcher dispatcher(linkPort, sleeper, texts.catalogue, texts.lists);
-  ConsoleView console(start.json ? nullptr : stdout, dispatcher);
+int RunHeadless(const StartArguments& start, const HeadlessServices& services) {
+  const ProgramTexts texts = ReadProgramTexts(services.resDir);
+  Dispatcher dispatcher(services.linkPort, services.sleeper, texts.catalogue, texts.lists);
+  ConsoleView console(start.json ? nullptr : services.out, dispatcher);
   dispatcher.AttachView(console);
-  dispatcher.AttachPictureReader(pictures);
+  dispatcher.AttachPictureReader(services.pictures);
   dispatcher.EditedPages().FillLists();
 
   // Names of VFDCONFIG_PORTS that cannot be used: the installer learns why a port is not there.
@@ -52,9 +47,11 @@ int RunHeadless(const StartArguments& start, PictureReader& pictures) {
   const LoopEnd end = commandLine.Run(start.switches);
   const int status = dispatcher.FailureShown() ? kExitStepFailed : kExitClean;
   if (start.json) {
-    std::fputs(RunReportJson(ReportOfRun(dispatcher, console, commandLine, status)).c_str(), stdout);
+    std::fputs(RunReportJson(ReportOfRun(dispatcher, console, commandLine, status)).c_str(),
+               services.out);
+    std::fflush(services.out);
   } else if (end != LoopEnd::kQuit) {
-    PrintSettingsReport(dispatcher);
+    PrintSettingsReport(dispatcher, services.out);
   }
   return status;
 }

@@ -79,6 +79,11 @@ int main(int argc, char** argv) {
   }
   const vfd::StartArguments start = vfd::ReadStartArguments(args);
   vfd::PictureFileReader pictures;
-  if (start.headless) return vfd::RunHeadless(start, pictures);
+  if (start.headless) {
+    vfd::PosixLinkPort linkPort;
+    vfd::SystemSleeper sleeper;
+    return vfd::RunHeadless(start, {linkPort, sleeper, pictures, stdout,
+                                    vfd::FindProgramFile(vfd::ThisProgramDir(), "res")});
+  }
   return RunWindow(argc, argv, start, pictures);
 }

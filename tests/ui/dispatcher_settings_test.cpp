@@ -156,7 +156,8 @@ TEST_F(DispatcherSettingsTest, AFailedExportShowsItsReason) {
     dialogs.Clear();
     dialogs.files = {QString::fromStdString(file)};
     StateOf(form->dispatcher()).deviceConfig.charSet = c.charSet;
-    Child<QComboBox>("ComboBox4")->setCurrentIndex(-1);  // the page keeps the record's value
+    // No selection in the character-set list: the page keeps the record's value.
+    StateOf(form->dispatcher()).pages.Choose(kListCharSet, -1);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const rlimit limit{c.fileSizeLimit, previous.rlim_max};
