@@ -21,7 +21,9 @@
 // sleep before the read. The ratio wall / floor should stay at or below 1.05. The process's
 // CPU time over the same span (getrusage, the display's thread included) shows that the
 // waits block instead of spinning. Then the firmware update and the containers
-// (firmware_bench.cpp); --firmware runs those alone.
+// (firmware_bench.cpp); --firmware runs those alone. Then the program itself without a screen,
+// `vfdconfig --headless /p:PORT /q` from exec to exit (headless_bench.cpp); --headless runs
+// that alone.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "bench/firmware_bench.h"
+#include "bench/headless_bench.h"
 #include "device/device_config.h"
 #include "device/device_link.h"
 #include "device/line_memory.h"
@@ -138,20 +141,25 @@ bool Print(const std::vector<Row>& rows, int runs) {
 int main(int argc, char** argv) {
   int runs = kDefaultRuns;
   bool firmwareOnly = false;
+  bool headlessOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--firmware") == 0) {
       firmwareOnly = true;
+    } else if (std::strcmp(argv[i], "--headless") == 0) {
+      headlessOnly = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--runs N] [--firmware]   (N >= 1, default %d; --firmware: the "
-                   "firmware update and containers only)\n",
+                   "usage: %s [--runs N] [--firmware | --headless]   (N >= 1, default %d; "
+                   "--firmware: the firmware update and containers only; --headless: the "
+                   "program's headless run only)\n",
                    argv[0], kDefaultRuns);
       return 2;
     }
   }
   if (firmwareOnly) return vfd::bench::RunFirmwareBench(runs) ? 0 : 1;
+  if (headlessOnly) return vfd::bench::RunHeadlessBench(VFDCONFIG_PATH, runs) ? 0 : 1;
 
   vfd::sim::DisplayState state;
   state.settings.baudCode = vfd::sim::kBaud38400;
@@ -289,5 +297,6 @@ int main(int argc, char** argv) {
               known, kKnownConnectTargetMs, reconfigured, kReconfigureTargetMs);
   const bool fast = known < kKnownConnectTargetMs && reconfigured < kReconfigureTargetMs;
   const bool firmwareWithin = vfd::bench::RunFirmwareBench(runs);
-  return exchangesWithin && connectsWithin && fast && firmwareWithin ? 0 : 1;
+  const bool headlessWithin = vfd::bench::RunHeadlessBench(VFDCONFIG_PATH, runs);
+  return exchangesWithin && connectsWithin && fast && firmwareWithin && headlessWithin ? 0 : 1;
 }
