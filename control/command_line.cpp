@@ -11,11 +11,6 @@ namespace vfd {
 
 namespace {
 
-// The loop's message with why the scan found nothing on a line below, when it knows.
-std::string WithDetail(const std::string& text, const std::string& detail) {
-  return detail.empty() ? text : text + "\n" + detail;
-}
-
 // The result code of a scan or connect that found no display, when it names one.
 int FailureCode(const Outcome& outcome) { return outcome.Ok() ? kNoResultCode : outcome.code; }
 

@@ -13,6 +13,10 @@ DispatcherState::DispatcherState(LinkPort& linkPort, Sleeper& sleeper, const Cho
 
 DispatcherState& StateOf(Dispatcher& d) { return d.state_; }
 
+std::string WithDetail(const std::string& text, const std::string& detail) {
+  return detail.empty() ? text : text + "\n" + detail;
+}
+
 Dispatcher::Dispatcher(LinkPort& linkPort, Sleeper& sleeper, const MessageCatalogue& catalogue,
                        const ChoiceLists& lists)
     : state_(linkPort, sleeper, lists), catalogue_(catalogue) {
@@ -69,7 +73,7 @@ int Dispatcher::ErrControl(int code, const std::string& detail) {
   view_->ShowProgressWindow(false);
   if (code == NOT_CONNECT) view_->HideLinkIndicator();
   const CatalogueEntry& entry = catalogue_.Entry(code);
-  const std::string text = detail.empty() ? entry.text : entry.text + "\n" + detail;
+  const std::string text = WithDetail(entry.text, detail);
   if (ReportsFailure(code)) failures_.push_back({code, text});
   return view_->ShowBox(text, entry.title, entry.type);
 }

@@ -43,6 +43,9 @@ namespace vfd {
 class Dispatcher;
 struct DispatcherState;
 
+// A box's text with the detail (why and where) on a line below, when there is one.
+std::string WithDetail(const std::string& text, const std::string& detail);
+
 // A failure that no result code stands for (a box of the dispatcher's or the batch's own).
 inline constexpr int kNoResultCode = -1;
 using DispatcherFunction = void (*)(Dispatcher&);

@@ -46,10 +46,9 @@ void FontSetFunction(Dispatcher& d) { WriteFontTable(d); }
 void FontExportFunction(Dispatcher& d) {
   const auto file = d.view().AskFile(true, kLufFilter, kLufExtension);
   if (!file) return;
-  std::string why;
-  const ResultCode r = SaveFontFile(*file, StateOf(d).fontTable, &why);
-  if (r != SUCCESS)
-    d.ErrControl(r, why);
+  const Outcome r = SaveFontFile(*file, StateOf(d).fontTable);
+  if (!r.Ok())
+    d.ErrControl(r);
   else
     RemoveFontWorkingCopy();  // the table is kept in a file of the user's choice
 }
@@ -102,11 +101,10 @@ Outcome WriteFontTable(Dispatcher& d) {
 Outcome ImportFontFrom(Dispatcher& d, const std::string& file) {
   DispatcherState& s = StateOf(d);
   FontTable loaded;
-  std::string why;
-  const ResultCode r = LoadFontFile(file, loaded, &why);
-  if (r != SUCCESS) {
-    d.ErrControl(r, why);
-    return Outcome(r, why);
+  const Outcome r = LoadFontFile(file, loaded);
+  if (!r.Ok()) {
+    d.ErrControl(r);
+    return r;
   }
   d.view().EraseFontGrid();
   s.fontTable = loaded;

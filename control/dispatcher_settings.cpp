@@ -44,10 +44,9 @@ void ExportSettingsFunction(Dispatcher& d) {
   d.view().ShowPageLists();
   const auto file = d.view().AskFile(true, kCfgFilter, kCfgExtension);
   if (!file) return;
-  std::string why;
-  const ResultCode r = ExportSettings(*file, s.deviceConfig, &why);
+  const Outcome r = ExportSettings(*file, s.deviceConfig);
   d.view().RefreshPages();
-  d.ErrControl(r, why);
+  d.ErrControl(r);
 }
 
 void ImportSettingsFunction(Dispatcher& d) {
@@ -77,11 +76,10 @@ std::span<const FunctionEntry> SettingsFunctions() { return kSettingsFunctions; 
 // wrong with it (file, line and why).
 Outcome ImportSettingsFrom(Dispatcher& d, const std::string& file) {
   DispatcherState& s = StateOf(d);
-  std::string why;
-  const ResultCode r = ImportSettings(file, s.deviceConfig, &why);
+  const Outcome r = ImportSettings(file, s.deviceConfig);
   d.view().RefreshPages();
-  if (r != SUCCESS || !s.automationMode) d.ErrControl(r, why);
-  return Outcome(r, why);
+  if (!r.Ok() || !s.automationMode) d.ErrControl(r);
+  return r;
 }
 
 // The write, then the read. A failed write shows with its reason; in automation mode only a

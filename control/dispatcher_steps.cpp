@@ -18,11 +18,6 @@ constexpr int kImportToWriteSleepMs = 200;
 // wait all the same (a 64 KiB update over a slow USB adapter takes a few minutes).
 constexpr auto kUpdateWaitLimit = std::chrono::minutes(30);
 
-// The message with why the scan found nothing on a line below, when it knows.
-std::string WithDetail(const std::string& text, const std::string& detail) {
-  return detail.empty() ? text : text + "\n" + detail;
-}
-
 }  // namespace
 
 Outcome Dispatcher::Scan() { return ScanAll(*this); }
@@ -105,7 +100,7 @@ Verdict Dispatcher::Verify(const std::optional<std::string>& cfg,
   }
   if (cfg) {
     DeviceConfig file{};
-    if (ImportSettings(*cfg, file) == SUCCESS) in.fileConfig = file;
+    if (ImportSettings(*cfg, file).Ok()) in.fileConfig = file;
     DeviceConfig device{};
     if (ReadSettings(state_.deviceLink, device).Ok()) in.deviceConfig = device;
     FuncControl(kFuncGetFromDevice);  // the page shows what the display holds

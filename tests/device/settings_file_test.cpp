@@ -14,6 +14,12 @@
 namespace vfd {
 namespace {
 
+// The outcome's code, with its reason kept in why.
+ResultCode CodeAndReason(const Outcome& outcome, std::string& why) {
+  why = outcome.detail;
+  return outcome.code;
+}
+
 DeviceConfig SampleRecord() {
   DeviceConfig c{};
   c.baudCode = '1';
@@ -80,7 +86,7 @@ TEST_F(SettingsFileTest, ExportRefusesAValueThatDoesNotFitTwoDigits) {
   const std::string file = folder_.Write("a.cfg", "old");
   record_.charSet = 120;  // would shift every value after it
   std::string why;
-  EXPECT_EQ(ExportSettings(file, record_, &why), FILE_WRITE_ERROR);
+  EXPECT_EQ(CodeAndReason(ExportSettings(file, record_), why), FILE_WRITE_ERROR);
   EXPECT_EQ(folder_.Read("a.cfg"), "old");
   EXPECT_NE(why.find("the character set value 120 does not fit"), std::string::npos) << why;
   EXPECT_NE(why.find(file + " was not written"), std::string::npos) << why;
@@ -90,7 +96,7 @@ TEST_F(SettingsFileTest, AnExportThatCannotBeWrittenFailsAndKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   const std::string file = folder_.Write("a.cfg", "previous export");
   ASSERT_EQ(chmod(folder_.path().c_str(), 0500), 0);
-  const ResultCode r = ExportSettings(file, record_);
+  const Outcome r = ExportSettings(file, record_);
   ASSERT_EQ(chmod(folder_.path().c_str(), 0700), 0);
   EXPECT_EQ(r, FILE_WRITE_ERROR);
   EXPECT_EQ(folder_.Read("a.cfg"), "previous export");
@@ -101,7 +107,7 @@ TEST_F(SettingsFileTest, AnExportThatCannotBeReplacedFailsAndKeepsTheOldFile) {
   const std::string name = std::string(NAME_MAX - 4, 'n') + ".cfg";
   const std::string file = folder_.Write(name, "previous export");
   std::string why;
-  EXPECT_EQ(ExportSettings(file, record_, &why), FILE_WRITE_ERROR);
+  EXPECT_EQ(CodeAndReason(ExportSettings(file, record_), why), FILE_WRITE_ERROR);
   EXPECT_EQ(folder_.Read(name), "previous export");
   EXPECT_NE(why.find("File name too long"), std::string::npos) << why;
 }
@@ -110,12 +116,12 @@ TEST_F(SettingsFileTest, MissingAndEmptyFilesLeaveTheRecordAlone) {
   const DeviceConfig before = record_;
   EXPECT_EQ(ImportSettings(folder_.File("none.cfg"), record_), FILE_NOT_EXIST);
   std::string why;
-  EXPECT_EQ(ImportSettings(folder_.path(), record_, &why), FILE_READ_ERROR);
+  EXPECT_EQ(CodeAndReason(ImportSettings(folder_.path(), record_), why), FILE_READ_ERROR);
   EXPECT_NE(why.find(folder_.path() + " is a folder"), std::string::npos) << why;
   // A named pipe would block the import for good waiting for a writer.
   const std::string pipe = folder_.File("pipe.cfg");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  EXPECT_EQ(ImportSettings(pipe, record_, &why), FILE_READ_ERROR);
+  EXPECT_EQ(CodeAndReason(ImportSettings(pipe, record_), why), FILE_READ_ERROR);
   EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
   EXPECT_EQ(ImportSettings(folder_.Write("nine.cfg", "010149481"), record_), FILE_EMPTY);
   // CR LF counts as one character, as a text-mode read counts it.
@@ -141,7 +147,7 @@ TEST_P(SettingsFileBadFile, IsRefusedWithTheReasonAndTheRecordUnchanged) {
   // The parser alone: the bytes, and the name the reason is to give.
   const std::string file = "/media/stick/bad.cfg";
   std::string why;
-  EXPECT_EQ(ParseSettings(c.text, file, record_, &why), FILE_READ_ERROR);
+  EXPECT_EQ(CodeAndReason(ParseSettings(c.text, file, record_), why), FILE_READ_ERROR);
   EXPECT_TRUE(SameBytes(record_, before));
   EXPECT_NE(why.find(file), std::string::npos) << why;
   EXPECT_NE(why.find(c.whyContains), std::string::npos) << why;
