@@ -104,6 +104,36 @@ TEST_F(InProcessBatchTest, ConfigureWritesVerifiesAndReports) {
   EXPECT_EQ(s.commandType, '1');
 }
 
+// /q ends the run before the switches after it: no port is even opened.
+TEST_F(InProcessBatchTest, QuitEndsBeforeTheScan) {
+  StartDisplay();
+  const BatchResult r = Run({"/q", "/a"}, true);
+  EXPECT_EQ(r.exitStatus, 0);
+  const json doc = json::parse(r.out);
+  EXPECT_EQ(doc.at("steps").size(), 1u) << doc;
+  EXPECT_EQ(doc.at("steps")[0].at("switch"), "/q");
+  EXPECT_TRUE(linkPort.applied.empty()) << "a line setting was applied: " << linkPort.applied[0];
+}
+
+// A scan that finds nothing ends the batch: the port was probed, the /c after it not carried
+// out, and the display keeps its settings.
+TEST_F(InProcessBatchTest, AutoScanWithoutADisplayStopsTheBatch) {
+  sim::Faults silent;
+  silent.silent = true;
+  display = std::make_unique<sim::PtyDisplay>(sim::DisplayState{}, sim::PtyDisplayOptions{}, silent);
+  std::string error;
+  ASSERT_TRUE(display->Start(&error)) << error;
+  linkPort.ports = {display->PortName()};
+  const std::string cfg = folder.Write("store.cfg", "010150480302010056\r\nmsg=X\r\n");
+  const BatchResult r = Run({"/a", "/c:" + cfg}, true);
+  EXPECT_EQ(r.exitStatus, 1);
+  const json doc = json::parse(r.out);
+  ASSERT_EQ(doc.at("steps").size(), 1u) << doc;
+  EXPECT_EQ(doc.at("steps")[0].at("text"), "VFD Device Not Found!!");
+  EXPECT_FALSE(linkPort.applied.empty()) << "the port was probed";
+  EXPECT_EQ(display->Snapshot().settings, sim::DisplaySettings{});
+}
+
 // The picture goes out stretched over the frame, one bit a dot, exactly black lit: the page
 // bytes the display stored are the picture's dots, column by column, bit 0 at the top.
 TEST_F(InProcessBatchTest, LogoFileReachesTheDisplayAsItsDots) {

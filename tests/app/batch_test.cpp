@@ -1,6 +1,7 @@
-// The real vfdconfig in headless mode against the real vfdsim on a pty: batches of switches,
-// their boxes on standard output, their exit status, and what the display holds afterwards
-// (vfdsim's saved state).
+// The real vfdconfig in headless mode against the real vfdsim on a pty, end to end: batches
+// of switches, their boxes on standard output, their exit status, and what the display holds
+// afterwards (vfdsim's saved state). Batches that need no process of their own run in
+// batch_in_process_test.cpp.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -254,9 +255,7 @@ TEST_F(BatchTest, AutoScanWithoutADisplayStopsTheBatch) {
   const ProgramResult r = Run({"/a", "/c:" + cfg});
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(r.out, kNotFoundLine);
-  EXPECT_TRUE(Contains(r.err, "Auto Scan Proc")) << r.err;
-  EXPECT_TRUE(Contains(r.err, "SrcDCB::")) << r.err;  // the port was probed
-  EXPECT_FALSE(Contains(r.err, "Start Configure"));
+  // That the port was probed and the /c not carried out: batch_in_process_test.cpp.
   EXPECT_EQ(SavedSettings().at("baudCode"), "1");
 }
 
@@ -266,8 +265,7 @@ TEST_F(BatchTest, QuitEndsBeforeTheScan) {
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(Contains(r.err, "Quit Application!")) << r.err;
-  EXPECT_FALSE(Contains(r.err, "Auto Scan Proc"));
-  EXPECT_FALSE(Contains(r.err, "SrcDCB::"));
+  // That no port was opened: batch_in_process_test.cpp.
 }
 
 // With a display connected after the switches, the run ends with the settings report.
@@ -289,7 +287,6 @@ TEST_F(BatchTest, UnknownArgumentsAreIgnoredAndMissingFirmwareAndFontFilesSaySo)
   EXPECT_EQ(ignored.exitStatus, 0);
   EXPECT_EQ(ignored.out, "");
   EXPECT_FALSE(Contains(ignored.err, "port /P:x"));
-  EXPECT_FALSE(Contains(ignored.err, "Create Scan Event"));
 
   const ProgramResult later = Run({"/u:new.ebin", "/f:shop.luf", "/q"});
   EXPECT_EQ(later.exitStatus, 1);
