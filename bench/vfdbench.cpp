@@ -21,14 +21,13 @@
 // sleep before the read. The ratio wall / floor should stay at or below 1.05. The process's
 // CPU time over the same span (getrusage, the display's thread included) shows that the
 // waits block instead of spinning. Then the firmware update and the containers
-// (firmware_bench.cpp); --firmware runs those alone. Then the program itself without a screen,
-// `vfdconfig --headless /p:PORT /q` from exec to exit (headless_bench.cpp); --headless runs
-// that alone.
-#include <sys/resource.h>
+// (firmware_bench.cpp; --firmware runs those alone), the auto-scan of eight ports with the
+// display on the last (scan_bench.cpp; --scan runs it alone), and the program itself without
+// a screen, `vfdconfig --headless /p:PORT /q` from exec to exit (headless_bench.cpp;
+// --headless runs that alone).
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +37,8 @@
 
 #include "bench/firmware_bench.h"
 #include "bench/headless_bench.h"
+#include "bench/measure.h"
+#include "bench/scan_bench.h"
 #include "device/device_config.h"
 #include "device/device_link.h"
 #include "device/line_memory.h"
@@ -52,7 +53,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vfd::bench::Measure;
+using vfd::bench::Median;
+using vfd::bench::Sample;
 
 constexpr int kDefaultRuns = 3;
 constexpr int kLatencyMs = 5;
@@ -87,32 +90,6 @@ double AnswerBeyondSleepMs(int n, double sleepMs) {
   return std::max(0.0, answerMs - sleepMs);
 }
 
-double CpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-struct Sample {
-  double wallMs;
-  double cpuMs;
-};
-
-Sample Measure(const std::function<bool()>& run, bool* ok) {
-  const double cpuBefore = CpuMs();
-  const Clock::time_point start = Clock::now();
-  *ok = run() && *ok;
-  const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  return {wallMs, CpuMs() - cpuBefore};
-}
-
-Sample Median(std::vector<Sample> samples) {
-  std::sort(samples.begin(), samples.end(),
-            [](const Sample& a, const Sample& b) { return a.wallMs < b.wallMs; });
-  return samples[samples.size() / 2];
-}
-
 struct Row {
   const char* name;
   double floorMs;
@@ -141,24 +118,28 @@ bool Print(const std::vector<Row>& rows, int runs) {
 int main(int argc, char** argv) {
   int runs = kDefaultRuns;
   bool firmwareOnly = false;
+  bool scanOnly = false;
   bool headlessOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--firmware") == 0) {
       firmwareOnly = true;
+    } else if (std::strcmp(argv[i], "--scan") == 0) {
+      scanOnly = true;
     } else if (std::strcmp(argv[i], "--headless") == 0) {
       headlessOnly = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--runs N] [--firmware | --headless]   (N >= 1, default %d; "
-                   "--firmware: the firmware update and containers only; --headless: the "
-                   "program's headless run only)\n",
+                   "usage: %s [--runs N] [--firmware | --scan | --headless]   (N >= 1, default "
+                   "%d; --firmware: the firmware update and containers only; --scan: the "
+                   "auto-scan of eight ports only; --headless: the program's headless run only)\n",
                    argv[0], kDefaultRuns);
       return 2;
     }
   }
   if (firmwareOnly) return vfd::bench::RunFirmwareBench(runs) ? 0 : 1;
+  if (scanOnly) return vfd::bench::RunScanBench(runs) ? 0 : 1;
   if (headlessOnly) return vfd::bench::RunHeadlessBench(VFDCONFIG_PATH, runs) ? 0 : 1;
 
   vfd::sim::DisplayState state;
@@ -297,6 +278,10 @@ int main(int argc, char** argv) {
               known, kKnownConnectTargetMs, reconfigured, kReconfigureTargetMs);
   const bool fast = known < kKnownConnectTargetMs && reconfigured < kReconfigureTargetMs;
   const bool firmwareWithin = vfd::bench::RunFirmwareBench(runs);
+  const bool scanWithin = vfd::bench::RunScanBench(runs);
   const bool headlessWithin = vfd::bench::RunHeadlessBench(VFDCONFIG_PATH, runs);
-  return exchangesWithin && connectsWithin && fast && firmwareWithin && headlessWithin ? 0 : 1;
+  return exchangesWithin && connectsWithin && fast && firmwareWithin && scanWithin &&
+                 headlessWithin
+             ? 0
+             : 1;
 }
