@@ -26,9 +26,10 @@ int main(int argc, char** argv) {
   // An option where the folder belongs is a question or a slip, never a folder to write in.
   if (folder == "--help" || folder == "-h") return Usage(stdout);
   if (folder.starts_with("-")) return Usage();
-  std::string why;
-  if (vfd::SaveFontFile(folder + "/currency-and-boxes.luf", vfd::tools::ExampleFont(), &why) !=
-          vfd::SUCCESS ||
+  const vfd::Outcome font =
+      vfd::SaveFontFile(folder + "/currency-and-boxes.luf", vfd::tools::ExampleFont());
+  std::string why = font.detail;
+  if (!font.Ok() ||
       !vfd::WriteFileAtomically(folder + "/logo-240x64.bmp", vfd::tools::ExampleLogoBmp(), &why)) {
     std::fprintf(stderr, "vfd_example_files: %s\n", why.c_str());
     return 1;

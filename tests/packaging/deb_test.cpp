@@ -266,9 +266,8 @@ TEST_F(DebTest, ExamplesAreTheBuildsOwnAndLoad) {
   EXPECT_EQ(FileText(examples / "logo-240x64.bmp"), FileText(EXAMPLE_LOGO_PATH));
 
   FontTable font;
-  std::string why;
-  EXPECT_EQ(LoadFontFile((examples / "currency-and-boxes.luf").string(), font, &why), SUCCESS)
-      << why;
+  const Outcome loaded = LoadFontFile((examples / "currency-and-boxes.luf").string(), font);
+  EXPECT_TRUE(loaded.Ok()) << loaded;
 
   const std::string bmp = FileText(examples / "logo-240x64.bmp");
   ASSERT_GE(bmp.size(), 26u);

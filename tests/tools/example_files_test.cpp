@@ -46,8 +46,8 @@ int LitDots(const FontCell& cell) {
 class ExampleFont : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string why;
-    ASSERT_EQ(LoadFontFile(EXAMPLE_FONT_PATH, font_, &why), SUCCESS) << why;
+    const Outcome loaded = LoadFontFile(EXAMPLE_FONT_PATH, font_);
+    ASSERT_TRUE(loaded.Ok()) << loaded;
   }
   FontTable font_;
 };
