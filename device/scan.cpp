@@ -13,14 +13,12 @@
 #include "device/line_memory.h"
 #include "device/settings_exchange.h"
 #include "device/settings_text.h"
+#include "firmware/boot_loader_line.h"
 #include "platform/debug_trace.h"
 
 namespace vfd {
 namespace {
 
-// The boot loader listens at 115200, 8 data bits, no parity.
-constexpr const char* kBootLoaderSettingsText = "115200,n,8,1";
-constexpr uint8_t kBootProbeAnswer = 0xAA;
 constexpr int kNotFoundShowMs = 1000;
 
 // Identification answers carry at most 20 bytes; the application's begins with "PN:".
@@ -42,7 +40,7 @@ std::string IdentityText(const std::array<uint8_t, kIdentityReplyBytes>& reply, 
 bool ProbeBootLoader(DeviceLink& link) {
   std::array<uint8_t, 1> sync{};
   const Answer a = Ask(link, BuildFrame(kCmdBootProbe), kPauses.bootProbeMs, sync, kLineTimeouts);
-  if (!a.Complete() || sync[0] != kBootProbeAnswer) return false;
+  if (!a.Complete() || sync[0] != kSyncAnswer) return false;
   std::array<uint8_t, kIdentityReplyBytes> reply{};
   const Answer id =
       Ask(link, BuildFrame(kCmdBootIdentity), kPauses.bootProbeMs, reply, kLineTimeouts);
@@ -90,7 +88,7 @@ std::optional<size_t> ExpectedAttempt(const DeviceLink& link, const std::string&
 // The probe on the open line: true when a display answered.
 bool ProbeOpenLine(DeviceLink& link, std::optional<size_t> expected) {
   if (!link.port.SetTimeouts(link.Handle(), kProbeTimeouts)) return false;
-  if (!link.port.ApplySettings(link.Handle(), kBootLoaderSettingsText)) return false;
+  if (!link.port.ApplySettings(link.Handle(), kBootLoaderLineText)) return false;
   if (ProbeBootLoader(link)) return true;
 
   // The extra attempt decides nothing but an answer: a setting refused here is refused again
@@ -110,12 +108,19 @@ bool ProbeOpenLine(DeviceLink& link, std::optional<size_t> expected) {
   return false;
 }
 
-// A display was found: read its settings, clear its screen in its own command set.
-void TakeLink(DeviceLink& link, DeviceConfig& config) {
-  ReadSettings(link, config);
+// A display was found: read its settings, clear its screen in its own command set. A line
+// that breaks off while the settings are read holds no usable display: it is closed.
+Outcome TakeLink(DeviceLink& link, DeviceConfig& config, const std::string& portName) {
+  const Outcome read = ReadSettings(link, config);
+  if (!read.Ok()) {
+    link.Close();
+    return {read.code, "the display on " + portName +
+                           " answered, but the line broke off while its settings were read"};
+  }
   const std::vector<uint8_t> clear = ClearFrame(config.commandType, config.variant);
   if (!clear.empty()) Send(link, clear);
   link.sleeper.SleepMs(kPauses.clearSettleMs);
+  return {};
 }
 
 Outcome NotFound(DeviceLink& link, std::string detail) {
@@ -157,10 +162,7 @@ Outcome AutoScan(DeviceLink& link, std::string& currentPort, DeviceConfig& confi
     const int percent = static_cast<int>(std::min<size_t>((i + 1) * 100 / divisor, 100));
     Progress(link, percent, ScanText(currentPort));
     const Outcome probe = ProbePort(link, currentPort);
-    if (probe.Ok()) {
-      TakeLink(link, config);
-      return {};
-    }
+    if (probe.Ok()) return TakeLink(link, config, currentPort);
     if (!probe.detail.empty()) reasons += (reasons.empty() ? "" : "\n") + probe.detail;
   }
   return NotFound(link, reasons);
@@ -173,9 +175,9 @@ Outcome Connect(DeviceLink& link, const std::string& currentPort, DeviceConfig& 
   Progress(link, 0, ScanText(currentPort));
   const Outcome probe = ProbePort(link, currentPort, expectedSettings);
   if (!probe.Ok()) return NotFound(link, probe.detail);
-  TakeLink(link, config);
-  Progress(link, 100, "Device Find");
-  return {};
+  const Outcome taken = TakeLink(link, config, currentPort);
+  if (taken.Ok()) Progress(link, 100, "Device Find");
+  return taken;
 }
 
 }  // namespace vfd

@@ -6,7 +6,6 @@
 #include "device/settings_exchange.h"
 #include "firmware/firmware_files.h"
 #include "firmware/update_notify.h"
-#include "platform/debug_trace.h"
 #include "ui/dispatcher_families.h"
 #include "ui/model/message_buttons.h"
 
@@ -35,10 +34,9 @@ void ShowStage(Dispatcher& d, int slot, float fraction) {
 void EncryptionFunction(Dispatcher& d) {
   const std::optional<std::string> file = d.view().AskFile(false, kImageFilter, "bin");
   if (!file) return;
-  std::string why;
-  const FileCheck check = CheckFile(*file, &why);
+  const FileCheck check = CheckFile(*file);
   if (check.code != SUCCESS || check.kind == FileKind::kContainer) {
-    d.ErrControl(check.kind == FileKind::kContainer ? NOT_BIN_FILE : check.code, why);
+    d.ErrControl(check.kind == FileKind::kContainer ? NOT_BIN_FILE : check.code, check.reason);
     return;
   }
   std::string name = *file;
@@ -51,10 +49,10 @@ void EncryptionFunction(Dispatcher& d) {
       default: return std::nullopt;
     }
   };
-  const ResultCode made = MakeContainer(
-      name, version, whenExists, [&d](float f) { FirmwareNotify(d, kNotifyEncrypting, f); }, &why);
+  const Outcome made = MakeContainer(
+      name, version, whenExists, [&d](float f) { FirmwareNotify(d, kNotifyEncrypting, f); });
   d.view().ShowFirmwareFile(name, version);
-  if (made != SUCCESS) d.ErrControl(made, why);
+  if (!made.Ok()) d.ErrControl(made);
 }
 
 // Code 13: the container to update from, with its version beside the display's.
@@ -63,12 +61,11 @@ void OpenContainerFunction(Dispatcher& d) {
       d.automationMode ? std::optional(d.commandFileName)
                        : d.view().AskFile(false, kContainerFilter, kContainerExtension);
   if (!file) return;
-  std::string why;
-  const FileCheck check = CheckFile(*file, &why);
+  const FileCheck check = CheckFile(*file);
   if (check.code == FILE_NOT_EXIST) {
-    d.ErrControl(FILE_NOT_EXIST, why);
+    d.ErrControl(FILE_NOT_EXIST, check.reason);
   } else if (check.code != SUCCESS || check.kind != FileKind::kContainer) {
-    d.ErrControl(check.kind == FileKind::kContainer ? check.code : NOT_EBIN_FILE);
+    d.ErrControl(NOT_EBIN_FILE, check.kind == FileKind::kContainer ? check.reason : *file + ": not a .ebin container");
   } else {
     d.view().ShowFirmwareFile(*file, check.version);
   }
@@ -86,11 +83,10 @@ void UpdateFunction(Dispatcher& d) {
   d.view().ClearUpdateStatus();
   d.firmwareUpdate =
       std::make_unique<FirmwareUpdate>(d.deviceLink, d.serialPort, d.view().UpdateNotifications());
-  std::string why;
-  const ResultCode started = d.firmwareUpdate->Start(file, d.deviceConfig, d.currentPort, &why);
-  if (started != SUCCESS) {
+  const Outcome started = d.firmwareUpdate->Start(file, d.deviceConfig, d.currentPort);
+  if (!started.Ok()) {
     d.firmwareUpdate.reset();
-    d.ErrControl(started, why);
+    d.ErrControl(started);
     d.busy = false;
     return;
   }
@@ -103,13 +99,12 @@ void UpdateFunction(Dispatcher& d) {
 void EndOfUpdate(Dispatcher& d) {
   d.view().ShowUpdateStatus(std::string(), 1.0f);
   DeviceConfig scratch{};
-  const uint8_t errorCode = d.firmwareUpdate->Finish(d.currentPort, scratch);
+  const Outcome finished = d.firmwareUpdate->Finish(d.currentPort, scratch);
   d.firmwareUpdate.reset();
   d.view().ClearUpdateStatus();
   d.view().ShowLinkStatus(false, d.currentPort);
-  if (errorCode != kFlashOk) {
-    DebugTrace("update failed with code %d", errorCode);
-    d.ErrControl(UPDATE_FAIL);
+  if (!finished.Ok()) {
+    d.ErrControl(finished);
   } else {
     d.view().SelectPort(d.currentPort);
     d.FuncControl(kFuncConnect);
