@@ -149,7 +149,7 @@ Outcome Programming::VerifyPass() {
 Outcome Programming::Start(const std::string& workingCopy) {
   if (!d_.PrepareForISP()) {
     return Fail(kFlashPrepareFailed,
-                "boot loader silent after the switch (sync request: " + d_.failure +
+                "boot loader silent (sync request: " + d_.failure +
                     "); check the cable, power the display off and on, and update again",
                 true);
   }

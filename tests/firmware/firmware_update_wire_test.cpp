@@ -212,9 +212,10 @@ TEST_F(FirmwareUpdateWireTest, BadFileEndsTheUpdateBeforeAnythingIsSent) {
   EXPECT_EQ(display->Snapshot().flash, before.flash);
 }
 
-// Each way the boot loader can fail an update, on the real serial layer against the
-// simulated display: the update ends with UPDATE_FAIL and a reason that names the step and
-// the place, and the display is left where the reason says.
+// Each way an update can fail, on the real serial layer against the simulated display: the
+// boot loader's failures end with UPDATE_FAIL and a reason that names the step and the
+// place, a display that does not come back with DEVICE_NOT_FOUND and its reason; the display
+// is left where the reason says.
 TEST_F(FirmwareUpdateWireTest, EveryBootLoaderFailureGivesItsOwnReason) {
   constexpr const char* kAgain = "; the display waits in its boot loader: update it again";
   image[0x1234] = 0x12;
@@ -225,6 +226,7 @@ TEST_F(FirmwareUpdateWireTest, EveryBootLoaderFailureGivesItsOwnReason) {
     std::string reason;
     bool inBootLoader;   // where the display is left
     bool faultsLater;    // the faults begin once the settings are read
+    ResultCode code = UPDATE_FAIL;
   };
   const Case cases[] = {
       {"switch not taken", {.silent = true},
@@ -244,6 +246,8 @@ TEST_F(FirmwareUpdateWireTest, EveryBootLoaderFailureGivesItsOwnReason) {
        std::string("verify mismatch at 0x1234: expected 12, read FF") + kAgain, true, false},
       {"marker not written", {.boot = {.markerFails = true}},
        std::string("marker not written at 0xFFFF (read back as FF)") + kAgain, true, false},
+      // Programmed, but the application's identity answer is no longer recognised.
+      {"display not back", {.noPnPrefix = true}, "", false, true, DEVICE_NOT_FOUND},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,8 +255,12 @@ TEST_F(FirmwareUpdateWireTest, EveryBootLoaderFailureGivesItsOwnReason) {
     const sim::DisplaySettings before = display->Snapshot().settings;
     const Outcome failed =
         UpdateAndFinish(c.faultsLater ? std::optional(c.faults) : std::nullopt);
-    EXPECT_EQ(failed, UPDATE_FAIL);
-    EXPECT_EQ(failed.detail, c.reason);
+    EXPECT_EQ(failed, c.code);
+    const std::string reason = c.code == DEVICE_NOT_FOUND
+                                   ? "the display did not come back on " + display->PortName() +
+                                         " after the update; its settings were not restored"
+                                   : c.reason;
+    EXPECT_EQ(failed.detail, reason);
     const sim::DisplayState after = display->Snapshot();
     EXPECT_EQ(after.bootMode, c.inBootLoader);
     EXPECT_EQ(after.flash[0xFFFF], c.inBootLoader ? 0xFF : 0x55);

@@ -143,7 +143,7 @@ TEST_F(ProgrammingWireTest, FailuresLeaveTheDisplayInItsBootLoaderWithoutMarker)
   constexpr const char* kAgain = "; the display waits in its boot loader: update it again";
   const Case cases[] = {
       {"silent boot loader", {.boot = {.silent = true}}, 0x3000, kFlashPrepareFailed, 0,
-       "boot loader silent after the switch (sync request: no answer); check the cable, power "
+       "boot loader silent (sync request: no answer); check the cable, power "
        "the display off and on, and update again", false},
       {"wrong flash ID", {.boot = {.wrongFlashId = true}}, 0x3000, kFlashIdFailed, 0,
        "unexpected flash ID (answered DA B7, expected DA B6): this display's flash cannot take "
