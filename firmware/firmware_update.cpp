@@ -1,5 +1,6 @@
 #include "firmware/firmware_update.h"
 
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -7,7 +8,6 @@
 #include "device/exchange.h"
 #include "device/frame_builder.h"
 #include "device/scan.h"
-#include "device/settings_exchange.h"
 #include "firmware/enter_isp.h"
 #include "firmware/firmware_files.h"
 #include "firmware/flash_programming.h"
@@ -75,13 +75,17 @@ Outcome FirmwareUpdate::Start(const std::string& fileName, const DeviceConfig& s
   OpenFailure failure;
   if (!port_.Open(&failure)) DebugTrace("programming port: %s", failure.message.c_str());
 
-  // Settings that could not be read (a display in its boot loader) are taken from an earlier
-  // update of this port that did not complete.
-  if (SettingsWereRead(saved)) {
-    saved_ = saved;
-    KeepPendingSettings(saved, portName);
-  } else {
-    saved_ = PendingSettings(portName).value_or(DeviceConfig{});
+  // Settings read from the application are kept until they are back in the display; a
+  // display found in its boot loader answered none (what the record holds then is not its),
+  // and the end of the update looks for those kept by the update that did not complete.
+  kept_ = ThisUsersPendingSettings();
+  own_.reset();
+  restored_ = {};
+  if (!link_.bootMode && SettingsWereRead(saved)) {
+    own_ = KeptSettings{IdentifyPort(portName), static_cast<int64_t>(std::time(nullptr)), saved};
+    std::string failure;
+    if (kept_ && !kept_->Keep(*own_, &failure))
+      DebugTrace("Settings kept in memory only: %s", failure.c_str());
   }
   workingCopy_ = *workingCopy;
   flash_ = std::make_unique<TEmbedFlash>(port_, link_.sleeper);
@@ -109,41 +113,21 @@ Outcome FirmwareUpdate::EndOfProgramming() {
   return programmed;
 }
 
-// The display back on currentPort, and the settings read before the update written to it.
-// A display still in its boot loader (the update failed) gets nothing: its settings stay
-// kept for the update that completes it.
-Outcome FirmwareUpdate::Reconnect(const std::string& currentPort, DeviceConfig& scratch) {
-  const Outcome found = Connect(link_, currentPort, scratch);
-  DebugTrace("Display::%d", saved_._DisInfo);
-  if (!found.Ok()) {
-    std::string reason = "the display did not come back on " + currentPort + " after the update";
-    if (!found.detail.empty()) reason += " (" + found.detail + ")";
-    if (SettingsWereRead(saved_)) reason += "; its settings were not restored";
-    return {found.code, reason};
-  }
-  if (link_.bootMode || !SettingsWereRead(saved_)) return {};
-  const Outcome written = WriteSettings(link_, saved_);
-  if (!written.Ok()) {
-    std::string reason = "settings not restored: the new firmware runs, but the settings read "
-                         "before the update could not be written back";
-    if (!written.detail.empty()) reason += " (" + written.detail + ")";
-    return {written.code, reason + "; write them again"};
-  }
-  DropPendingSettings();
-  return {};
-}
-
 Outcome FirmwareUpdate::Finish(const std::string& currentPort, DeviceConfig& scratch) {
   if (!thread_) return {};
   const Outcome programmed = EndOfProgramming();
   port_.Close();
   link_.sleeper.SleepMs(kReconnectPauseMs);
-  const Outcome reconnected = Reconnect(currentPort, scratch);
+
+  Connect(link_, currentPort, scratch);
+  restored_ = RestoreSettings(link_, kept_ ? &*kept_ : nullptr, IdentifyPort(currentPort), own_);
+  if (restored_.record) DebugTrace("Display::%d", restored_.record->config._DisInfo);
+  DebugTrace("Settings: %s", restored_.outcome.detail.c_str());
   std::error_code ignored;
   std::filesystem::remove(workingCopy_, ignored);
   link_.Close();
   if (!programmed.Ok()) return programmed;
-  if (!reconnected.Ok()) return reconnected;
+  if (!restored_.outcome.Ok()) return restored_.outcome;
   return {SUCCESS, "programmed " + programmed_};
 }
 

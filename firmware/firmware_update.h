@@ -9,13 +9,13 @@
 // Finish (the window's thread, once notification 16 has arrived): write the user-mode marker
 // after a good run, send the finalize request in any case, give the port back, reconnect,
 // restore the settings read before the update (only settings really read from an application:
-// a display found in its boot loader answered none, and zeros would overwrite the message and
-// settings it still holds; those of an earlier, failed update of the port are restored then,
-// pending_settings.h), delete the working copy and close the link again. The caller then
-// reports the failure or connects (dispatcher function 1).
+// a display found in its boot loader answered none; those kept by the earlier update that
+// did not complete are restored then, settings_restore.h), delete the working copy and close
+// the link again. The caller then reports the failure or connects (dispatcher function 1).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "device/device_config.h"
@@ -24,7 +24,9 @@
 #include "device/serial_port.h"
 #include "firmware/embed_flash.h"
 #include "firmware/firmware_files.h"
+#include "firmware/pending_settings.h"
 #include "firmware/program_flash_thread.h"
+#include "firmware/settings_restore.h"
 
 namespace vfd {
 
@@ -50,14 +52,15 @@ class FirmwareUpdate {
   // The end-of-update handling. SUCCESS when the display runs the new firmware with its
   // settings back; the detail then says what was programmed (ProgrammedText). UPDATE_FAIL
   // with the step and the place when programming, the marker or the finalize request
-  // failed; DEVICE_NOT_FOUND when the display did not come back, or WriteSettings' code when
-  // its settings were not restored, each with the reason. currentPort is where to
-  // reconnect; scratch receives what Connect reads.
+  // failed, or with Restored()'s reason when the settings did not go back. currentPort is
+  // where to reconnect; scratch receives what Connect reads.
   Outcome Finish(const std::string& currentPort, DeviceConfig& scratch);
+
+  // After Finish: which settings went back into the display, or why none did.
+  const SettingsRestore& Restored() const { return restored_; }
 
  private:
   Outcome EndOfProgramming();
-  Outcome Reconnect(const std::string& currentPort, DeviceConfig& scratch);
 
   DeviceLink& link_;
   SerialPort& port_;
@@ -65,7 +68,9 @@ class FirmwareUpdate {
   std::unique_ptr<TEmbedFlash> flash_;
   std::unique_ptr<TProgramFlashThread> thread_;
   std::string workingCopy_;
-  DeviceConfig saved_{};
+  std::optional<PendingSettings> kept_;  // the user's records; none without a work folder
+  std::optional<KeptSettings> own_;      // the settings read before this update
+  SettingsRestore restored_;
   std::string programmed_;  // ProgrammedText of the image being programmed
   Outcome switched_;        // EnterISP's, when the display was switched into its boot loader
 };

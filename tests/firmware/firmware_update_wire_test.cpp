@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "device/exchange.h"
 #include "device/frame_builder.h"
@@ -140,23 +141,60 @@ TEST_F(FirmwareUpdateWireTest, FailedUpdateLeavesABootLoaderThatASecondUpdateCom
   EXPECT_EQ(after.flash[0xFFFF], 0x55);
   EXPECT_FALSE(after.bootMode);
   EXPECT_EQ(after.settings, before);
-  EXPECT_FALSE(PendingSettings(display->PortName()));
+  EXPECT_TRUE(update.Restored().outcome.Ok()) << update.Restored().outcome;
+  EXPECT_TRUE(ThisUsersPendingSettings()->Records().empty()) << "the record was removed";
 }
 
-TEST_F(FirmwareUpdateWireTest, PendingSettingsBelongToTheirPort) {
-  DeviceConfig kept{};
-  kept.baudCode = '2';
-  kept.parityCode = '0';
-  kept.dataBitsCode = '8';
-  ASSERT_TRUE(KeepPendingSettings(kept, "ttyUSB0"));
-  EXPECT_FALSE(PendingSettings("ttyUSB1"));
-  ASSERT_TRUE(PendingSettings("ttyUSB0"));
-  EXPECT_EQ(PendingSettings("ttyUSB0")->baudCode, '2');
-  DeviceConfig zeros{};
-  ASSERT_TRUE(KeepPendingSettings(zeros, "ttyUSB0"));
-  EXPECT_FALSE(PendingSettings("ttyUSB0"));  // nothing sound to restore
-  DropPendingSettings();
-  EXPECT_FALSE(std::filesystem::exists(folder.File("vfdconfig/UpdateSettings.bin")));
+// An update cut off on one port (the adapter pulled), finished on the port the display came
+// back on under another name: the settings kept from the first port go back into it, and the
+// caller learns which record that was.
+TEST_F(FirmwareUpdateWireTest, SettingsKeptOnOnePortAreRestoredOnAnother) {
+  StartDisplay({.boot = {.vanishesAfter = 200}});
+  const sim::DisplaySettings before = display->Snapshot().settings;
+  const std::string firstPort = display->PortName();
+  EXPECT_EQ(UpdateAndFinish(), UPDATE_FAIL);
+  EXPECT_FALSE(update.Restored().outcome.Ok()) << "the display is still in its boot loader";
+
+  // Plugged in again: the same display, in its boot loader, on a new pseudo-terminal.
+  // (The old one goes after the new one is up, so that the new one gets another number.)
+  const sim::DisplayState replugged = display->Snapshot();
+  ASSERT_TRUE(replugged.bootMode);
+  auto unplugged = std::exchange(display, std::make_unique<sim::PtyDisplay>(replugged));
+  std::string error;
+  ASSERT_TRUE(display->Start(&error)) << error;
+  unplugged.reset();
+  ASSERT_NE(display->PortName(), firstPort);
+
+  EXPECT_EQ(UpdateAndFinish(), SUCCESS);
+  EXPECT_TRUE(FlashHoldsImage());
+  EXPECT_EQ(display->Snapshot().settings, before);
+  const SettingsRestore& restored = update.Restored();
+  EXPECT_TRUE(restored.outcome.Ok()) << restored.outcome;
+  ASSERT_TRUE(restored.record);
+  EXPECT_EQ(restored.record->port.name, firstPort);
+  EXPECT_NE(restored.record->keptAt, 0);
+  EXPECT_EQ(restored.outcome.detail, "restored the settings of " + DescribeKept(*restored.record));
+  EXPECT_TRUE(ThisUsersPendingSettings()->Records().empty()) << "the record was removed";
+}
+
+// A display found in its boot loader with no settings kept for it: the new firmware goes in,
+// but the update does not pass, and says why.
+TEST_F(FirmwareUpdateWireTest, AnUpdateWhoseSettingsCannotBeRestoredFails) {
+  sim::DisplayState state;
+  state.bootMode = true;
+  display = std::make_unique<sim::PtyDisplay>(state);
+  std::string error;
+  ASSERT_TRUE(display->Start(&error)) << error;
+
+  const Outcome finished = UpdateAndFinish();
+  EXPECT_EQ(finished, UPDATE_FAIL);
+  EXPECT_EQ(finished.detail, update.Restored().outcome.detail) << "the reason reaches the caller";
+  EXPECT_TRUE(FlashHoldsImage());
+  EXPECT_FALSE(display->Snapshot().bootMode) << "the new firmware runs";
+  EXPECT_EQ(update.Restored().outcome, UPDATE_FAIL);
+  EXPECT_EQ(update.Restored().outcome.detail,
+            "the display's settings from before the update are not known (no settings are kept "
+            "from before an update); set them again with /c:FILE");
 }
 
 // A file the update cannot program is refused with its reason before the display hears a
@@ -212,10 +250,10 @@ TEST_F(FirmwareUpdateWireTest, BadFileEndsTheUpdateBeforeAnythingIsSent) {
   EXPECT_EQ(display->Snapshot().flash, before.flash);
 }
 
-// Each way an update can fail, on the real serial layer against the simulated display: the
-// boot loader's failures end with UPDATE_FAIL and a reason that names the step and the
-// place, a display that does not come back with DEVICE_NOT_FOUND and its reason; the display
-// is left where the reason says.
+// Each way an update can fail, on the real serial layer against the simulated display: it
+// ends with UPDATE_FAIL and a reason that names the step and the place (or, for a display
+// that does not come back, what became of its settings); the display is left where the
+// reason says.
 TEST_F(FirmwareUpdateWireTest, EveryBootLoaderFailureGivesItsOwnReason) {
   constexpr const char* kAgain = "; the display waits in its boot loader: update it again";
   image[0x1234] = 0x12;
@@ -226,7 +264,7 @@ TEST_F(FirmwareUpdateWireTest, EveryBootLoaderFailureGivesItsOwnReason) {
     std::string reason;
     bool inBootLoader;   // where the display is left
     bool faultsLater;    // the faults begin once the settings are read
-    ResultCode code = UPDATE_FAIL;
+    bool notBack = false;  // the reason is the settings restore's
   };
   const Case cases[] = {
       {"switch not taken", {.silent = true},
@@ -247,7 +285,7 @@ TEST_F(FirmwareUpdateWireTest, EveryBootLoaderFailureGivesItsOwnReason) {
       {"marker not written", {.boot = {.markerFails = true}},
        std::string("marker not written at 0xFFFF (read back as FF)") + kAgain, true, false},
       // Programmed, but the application's identity answer is no longer recognised.
-      {"display not back", {.noPnPrefix = true}, "", false, true, DEVICE_NOT_FOUND},
+      {"display not back", {.noPnPrefix = true}, "", false, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,12 +293,15 @@ TEST_F(FirmwareUpdateWireTest, EveryBootLoaderFailureGivesItsOwnReason) {
     const sim::DisplaySettings before = display->Snapshot().settings;
     const Outcome failed =
         UpdateAndFinish(c.faultsLater ? std::optional(c.faults) : std::nullopt);
-    EXPECT_EQ(failed, c.code);
-    const std::string reason = c.code == DEVICE_NOT_FOUND
-                                   ? "the display did not come back on " + display->PortName() +
-                                         " after the update; its settings were not restored"
-                                   : c.reason;
-    EXPECT_EQ(failed.detail, reason);
+    EXPECT_EQ(failed, UPDATE_FAIL);
+    if (c.notBack) {
+      EXPECT_TRUE(failed.detail.starts_with(
+          "the display did not come back in its application after the update; the settings of"))
+          << failed;
+      EXPECT_EQ(failed.detail, update.Restored().outcome.detail);
+    } else {
+      EXPECT_EQ(failed.detail, c.reason);
+    }
     const sim::DisplayState after = display->Snapshot();
     EXPECT_EQ(after.bootMode, c.inBootLoader);
     EXPECT_EQ(after.flash[0xFFFF], c.inBootLoader ? 0xFF : 0x55);
