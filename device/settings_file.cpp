@@ -105,7 +105,16 @@ std::optional<int> DecimalValue(std::string_view text, int maxValue) {
   return value;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Appended piece by piece: g++ 12 at -O3 takes `"\"" + std::string(text)` for an overlapping
+// copy and warns (-Wrestrict).
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
 
 class Importer {
  public:
