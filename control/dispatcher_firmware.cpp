@@ -35,10 +35,9 @@ void ShowStage(Dispatcher& d, int slot, float fraction) {
 void EncryptionFunction(Dispatcher& d) {
   const std::optional<std::string> file = d.view().AskFile(false, kImageFilter, "bin");
   if (!file) return;
-  std::string why;
-  const FileCheck check = CheckFile(*file, &why);
+  const FileCheck check = CheckFile(*file);
   if (check.code != SUCCESS || check.kind == FileKind::kContainer) {
-    d.ErrControl(check.kind == FileKind::kContainer ? NOT_BIN_FILE : check.code, why);
+    d.ErrControl(check.kind == FileKind::kContainer ? NOT_BIN_FILE : check.code, check.reason);
     return;
   }
   std::string name = *file;
@@ -51,10 +50,10 @@ void EncryptionFunction(Dispatcher& d) {
       default: return std::nullopt;
     }
   };
-  const ResultCode made = MakeContainer(
-      name, version, whenExists, [&d](float f) { FirmwareNotify(d, kNotifyEncrypting, f); }, &why);
+  const Outcome made = MakeContainer(
+      name, version, whenExists, [&d](float f) { FirmwareNotify(d, kNotifyEncrypting, f); });
   d.view().ShowFirmwareFile(name, version);
-  if (made != SUCCESS) d.ErrControl(made, why);
+  if (!made.Ok()) d.ErrControl(made);
 }
 
 void OpenContainerFunction(Dispatcher& d) {
@@ -75,14 +74,13 @@ void EndOfUpdate(Dispatcher& d) {
   DispatcherState& s = StateOf(d);
   d.view().ShowUpdateStatus(std::string(), 1.0f);
   DeviceConfig scratch{};
-  const uint8_t errorCode = s.firmwareUpdate->Finish(s.currentPort, scratch);
+  const Outcome finished = s.firmwareUpdate->Finish(s.currentPort, scratch);
   s.firmwareUpdate.reset();
   d.view().ClearUpdateStatus();
   d.view().ShowLinkStatus(false, s.currentPort);
-  if (errorCode != kFlashOk) {
-    DebugTrace("update failed with code %d", errorCode);
-    s.lastUpdate = UPDATE_FAIL;
-    d.ErrControl(UPDATE_FAIL);
+  if (!finished.Ok()) {
+    s.lastUpdate = finished;
+    d.ErrControl(finished);
   } else {
     s.lastUpdate = ConnectTo(d, s.currentPort);
   }
@@ -101,16 +99,17 @@ std::span<const FunctionEntry> FirmwareFunctions() { return kFirmwareFunctions; 
 
 // Code 13: the container to update from, with its version beside the display's.
 Outcome OpenContainer(Dispatcher& d, const std::string& file) {
-  std::string why;
-  const FileCheck check = CheckFile(file, &why);
+  const FileCheck check = CheckFile(file);
   if (check.code == FILE_NOT_EXIST) {
-    d.ErrControl(FILE_NOT_EXIST, why);
-    return Outcome(FILE_NOT_EXIST, why);
+    d.ErrControl(FILE_NOT_EXIST, check.reason);
+    return Outcome(FILE_NOT_EXIST, check.reason);
   }
   if (check.code != SUCCESS || check.kind != FileKind::kContainer) {
-    const ResultCode code = check.kind == FileKind::kContainer ? check.code : NOT_EBIN_FILE;
-    d.ErrControl(code);
-    return Outcome(code, why);
+    const Outcome refused(NOT_EBIN_FILE, check.kind == FileKind::kContainer
+                                             ? check.reason
+                                             : file + ": not a .ebin container");
+    d.ErrControl(refused);
+    return refused;
   }
   d.view().ShowFirmwareFile(file, check.version);
   return SUCCESS;
@@ -124,12 +123,11 @@ Outcome StartUpdate(Dispatcher& d, const std::string& file) {
   if (!read.Ok()) DebugTrace("settings not read before the update: %s", read.detail.c_str());
   d.view().ClearUpdateStatus();
   s.firmwareUpdate = std::make_unique<FirmwareUpdate>(s.deviceLink, s.serialPort, s.notifications);
-  std::string why;
-  const ResultCode started = s.firmwareUpdate->Start(file, s.deviceConfig, s.currentPort, &why);
-  if (started != SUCCESS) {
+  const Outcome started = s.firmwareUpdate->Start(file, s.deviceConfig, s.currentPort);
+  if (!started.Ok()) {
     s.firmwareUpdate.reset();
-    d.ErrControl(started, why);
-    return Outcome(started, why);
+    d.ErrControl(started);
+    return started;
   }
   s.busy = true;
   return SUCCESS;

@@ -1,5 +1,6 @@
-// The command-frame table: every application-mode command sent to the display is a copy of
-// one entry with its data placed at Data_Pos.
+// The command-frame table: every command the program sends to the display outside the
+// firmware update is a copy of one entry with its data placed at Data_Pos. Only frames that
+// an operation sends are here, each named by what it does.
 //   02 05 <letter> <data> 03   settings letters (STX, 05, letter, data, ETX)
 //   02 F4/F5/F6/FD/FF/FC ...   command byte after STX, no ETX
 //   40 F0 ...                  boot-loader requests
@@ -21,41 +22,29 @@ static_assert(sizeof(CmdFrame) == 44);
 
 // Positions in the table.
 enum CmdIndex : size_t {
-  kCmdLetterL = 0,
-  kCmdLetterB = 1,
-  kCmdLetterP = 2,
-  kCmdLetterS = 3,
-  kCmdCommandType = 4,
-  kCmdCharacterSet = 5,
-  kCmdCodePage = 6,
-  kCmdLetterD = 7,
-  kCmdLetterV = 8,
-  kCmdLetterM = 9,
-  kCmdMessage = 10,
-  kCmdDisableCharacter = 11,
-  kCmdFd5501 = 12,
-  kCmdDefineCharacter = 13,
-  kCmdFd5503 = 14,
-  kCmdReadGlyphs = 15,
-  kCmdSetDefault = 16,
-  kCmdDisplayInfo = 17,
-  kCmdF40400 = 18,
-  kCmdMessageQuery = 19,
-  kCmdF407 = 20,
-  kCmdF408 = 21,
-  kCmdVariantQuery = 22,
-  kCmdSettingsQuery = 23,
-  kCmdIdentityQuery = 24,
-  kCmdLineFrame = 25,
-  kCmdEnterBoot = 26,
-  kCmdBootProbe = 27,
-  kCmdBootIdentity = 28,
-  kCmdDemo = 29,
-  kCmdClearByte = 30,
-  kCmdReadFlags = 31,
-  kCmdDefaultsQuery = 32,
-  kCmdLogoPage = 33,
-  kCmdFrameCount = 34,
+  kCmdCommandType = 0,
+  kCmdCharacterSet = 1,
+  kCmdCodePage = 2,
+  kCmdMessage = 3,
+  kCmdDisableCharacter = 4,
+  kCmdDefineCharacter = 5,
+  kCmdReadGlyphs = 6,
+  kCmdSetDefault = 7,
+  kCmdDisplayInfo = 8,
+  kCmdMessageQuery = 9,
+  kCmdVariantQuery = 10,
+  kCmdSettingsQuery = 11,
+  kCmdIdentityQuery = 12,
+  kCmdLineFrame = 13,
+  kCmdEnterBoot = 14,
+  kCmdBootProbe = 15,
+  kCmdBootIdentity = 16,
+  kCmdDemo = 17,
+  kCmdClearByte = 18,
+  kCmdReadFlags = 19,
+  kCmdDefaultsQuery = 20,
+  kCmdLogoPage = 21,
+  kCmdFrameCount = 22,
 };
 
 extern const std::array<CmdFrame, kCmdFrameCount> kCmdFrames;

@@ -38,7 +38,6 @@ class LinkLoan {
 
  private:
   friend class DeviceLink;
-class LineMemory;
   explicit LinkLoan(DeviceLink* link) : link_(link) {}
   DeviceLink* link_ = nullptr;
 };

@@ -14,14 +14,12 @@
 #include "device/port_probes.h"
 #include "device/settings_exchange.h"
 #include "device/settings_text.h"
+#include "firmware/boot_loader_line.h"
 #include "platform/debug_trace.h"
 
 namespace vfd {
 namespace {
 
-// The boot loader listens at 115200, 8 data bits, no parity.
-constexpr const char* kBootLoaderSettingsText = "115200,n,8,1";
-constexpr uint8_t kBootProbeAnswer = 0xAA;
 constexpr int kNotFoundShowMs = 1000;
 
 // Identification answers carry at most 20 bytes; the application's begins with "PN:".
@@ -43,7 +41,7 @@ std::string IdentityText(const std::array<uint8_t, kIdentityReplyBytes>& reply, 
 bool ProbeBootLoader(DeviceLink& link) {
   std::array<uint8_t, 1> sync{};
   const Answer a = Ask(link, BuildFrame(kCmdBootProbe), kPauses.bootProbeMs, sync, kLineTimeouts);
-  if (!a.Complete() || sync[0] != kBootProbeAnswer) return false;
+  if (!a.Complete() || sync[0] != kSyncAnswer) return false;
   std::array<uint8_t, kIdentityReplyBytes> reply{};
   const Answer id =
       Ask(link, BuildFrame(kCmdBootIdentity), kPauses.bootProbeMs, reply, kLineTimeouts);
@@ -95,7 +93,7 @@ using StopCheck = PortProbes::StopCheck;
 bool ProbeOpenLine(DeviceLink& link, std::optional<size_t> expected, const StopCheck& stopped) {
   if (!link.port.SetTimeouts(link.Handle(), kProbeTimeouts)) return false;
   if (stopped()) return false;
-  if (!link.port.ApplySettings(link.Handle(), kBootLoaderSettingsText)) return false;
+  if (!link.port.ApplySettings(link.Handle(), kBootLoaderLineText)) return false;
   if (ProbeBootLoader(link)) return true;
 
   // The extra attempt decides nothing but an answer: a setting refused here is refused again
@@ -139,10 +137,16 @@ void RememberSetting(DeviceLink& link, const std::string& portName) {
 
 // A display was found: an application's settings are read and its screen cleared in its own
 // command set. A boot loader answers none of those frames: nothing is sent to it, and the
-// outcome says what it means.
-Outcome TakeLink(DeviceLink& link, DeviceConfig& config) {
+// outcome says what it means. A line that breaks off while the settings are read holds no
+// usable display: it is closed.
+Outcome TakeLink(DeviceLink& link, DeviceConfig& config, const std::string& portName) {
   if (link.bootMode) return {SUCCESS, kInBootLoaderText};
-  ReadSettings(link, config);
+  const Outcome read = ReadSettings(link, config);
+  if (!read.Ok()) {
+    link.Close();
+    return {read.code, "the display on " + portName +
+                           " answered, but the line broke off while its settings were read"};
+  }
   const std::vector<uint8_t> clear = ClearFrame(config.commandType, config.variant);
   if (!clear.empty()) Send(link, clear);
   link.sleeper.SleepMs(kPauses.clearSettleMs);
@@ -192,7 +196,7 @@ Outcome AutoScan(DeviceLink& link, std::string& currentPort, DeviceConfig& confi
     if (probe.Ok()) {
       probes.TakeFound(i, link);
       RememberSetting(link, currentPort);
-      return TakeLink(link, config);
+      return TakeLink(link, config, currentPort);
     }
     if (!probe.detail.empty()) reasons += (reasons.empty() ? "" : "\n") + probe.detail;
   }
@@ -206,8 +210,8 @@ Outcome Connect(DeviceLink& link, const std::string& currentPort, DeviceConfig& 
   Progress(link, 0, ScanText(currentPort));
   const Outcome probe = ProbePort(link, currentPort, expectedSettings);
   if (!probe.Ok()) return NotFound(link, probe.detail);
-  const Outcome taken = TakeLink(link, config);
-  Progress(link, 100, "Device Find");
+  const Outcome taken = TakeLink(link, config, currentPort);
+  if (taken.Ok()) Progress(link, 100, "Device Find");
   return taken;
 }
 

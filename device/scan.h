@@ -43,12 +43,13 @@ Outcome ProbePort(DeviceLink& link, const std::string& portName,
 // found. portListCount is the number of entries in the window's port list, the divisor of
 // the progress percentage (0: the count found now).
 // A line still held is closed first. DEVICE_NOT_FOUND carries the reasons of the ports that
-// could not be opened, one a line.
+// could not be opened, one a line. A display found whose line breaks off while its settings
+// are read gives DATA_NOT_READ with the reason, and no line is held.
 Outcome AutoScan(DeviceLink& link, std::string& currentPort, DeviceConfig& config,
                  size_t portListCount);
 
 // Probes currentPort only, trying expectedSettings first as ProbePort does; a line still
-// held is closed first.
+// held is closed first. Results as AutoScan's.
 Outcome Connect(DeviceLink& link, const std::string& currentPort, DeviceConfig& config,
                 const std::string& expectedSettings = {});
 

@@ -5,14 +5,12 @@
 #include <span>
 
 #include "device/exchange.h"
+#include "firmware/boot_loader_line.h"
 #include "platform/debug_trace.h"
 
 namespace vfd {
 namespace {
 
-// The boot loader's line, and the programming traffic's generous time-outs.
-constexpr const char* kProgrammingSettingsText = "115200,n,8,1";
-constexpr SerialTimeouts kProgrammingTimeouts{3000, 1000, 1000, 1000, 1000};
 constexpr int kTransferCapMs = 2000;
 constexpr int kDrainWaitMs = 60;
 constexpr size_t kDrainBytes = 100;
@@ -35,8 +33,8 @@ bool SerialPort::Open(OpenFailure* why) {
   }
   LinkPort& port = link_.port;
   const LinkHandle h = link_.Handle();
-  bool ready = port.Purge(h, kPurgeAll) && port.SetTimeouts(h, kProgrammingTimeouts);
-  if (ready && !port.ApplySettings(h, kProgrammingSettingsText)) {
+  bool ready = port.Purge(h, kPurgeAll) && port.SetTimeouts(h, kBootLoaderTimeouts);
+  if (ready && !port.ApplySettings(h, kBootLoaderLineText)) {
     DebugTrace("Com Port Open Fail!!");
     ready = false;
   }
@@ -66,21 +64,21 @@ bool SerialPort::Drain() {
   return true;
 }
 
-bool SerialPort::SendInPieces(const uint8_t* data, size_t n, size_t* count) {
+SerialPort::Pieces SerialPort::SendInPieces(const uint8_t* data, size_t n, size_t* count) {
   *count = 0;
-  if (!IsOpen() || n < kHeaderBytes) return false;
+  if (!IsOpen() || n < kHeaderBytes) return Pieces::kNotSent;
   Drain();
   while (*count < n) {
     if (*count != 0) {
       std::array<uint8_t, 1> goAhead{};
-      if (!ReadMore(link_, goAhead, kTransferCapMs).Complete()) return false;
+      if (!ReadMore(link_, goAhead, kTransferCapMs).Complete()) return Pieces::kNoGoAhead;
     }
     const size_t piece = std::min(n - *count, kPieceBytes);
-    if (!Send(link_, std::span(data + *count, piece))) return false;
+    if (!Send(link_, std::span(data + *count, piece))) return Pieces::kNotSent;
     *count += piece;
   }
   *count -= kHeaderBytes;
-  return true;
+  return Pieces::kAllSent;
 }
 
 // No purge before the header: the boot loader's requests keep the input as it is (only a

@@ -33,7 +33,12 @@ class SerialPort {
   bool Write(const uint8_t* data, size_t n);
   bool Read(uint8_t* buffer, size_t n, size_t* count);
   bool Drain();
-  bool SendInPieces(const uint8_t* data, size_t n, size_t* count);
+  // Sends n bytes (an 8-byte header, then data) in pieces of 8, reading the display's
+  // go-ahead byte before each piece but the first. *count: the data bytes sent when all went
+  // out, else every byte that went out before the transfer stopped.
+  // kNotSent: no line, no header, or a write failed.
+  enum class Pieces { kAllSent, kNotSent, kNoGoAhead };
+  Pieces SendInPieces(const uint8_t* data, size_t n, size_t* count);
   bool Transact(const uint8_t* command, size_t commandLength, size_t* count,
                 size_t replyLength, uint8_t* reply);
 

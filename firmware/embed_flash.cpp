@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "firmware/isp_request.h"
+#include "firmware/hex_text.h"
 
 namespace vfd {
 namespace {
@@ -35,10 +37,17 @@ bool Request(SerialPort& port, Sleeper& sleeper, const IspHeader& header, uint8_
 bool TEmbedFlash::GetFlashID() {
   pagesPerErase = kPagesPerErase;
   std::array<uint8_t, kFlashIdAnswerBytes> id{};
-  if (!Request(port_, sleeper_, FlashIdRequest(), id.data(), id.size())) return false;
+  if (!Request(port_, sleeper_, FlashIdRequest(), id.data(), id.size())) {
+    failure = kNoAnswer;
+    return false;
+  }
   manufacturerId = id[0];
   deviceId = id[1];
-  if (manufacturerId != kFlashManufacturerId || deviceId != kFlashDeviceId) return false;
+  if (manufacturerId != kFlashManufacturerId || deviceId != kFlashDeviceId) {
+    failure = "answered " + HexByte(manufacturerId) + " " + HexByte(deviceId) + ", expected " +
+              HexByte(kFlashManufacturerId) + " " + HexByte(kFlashDeviceId);
+    return false;
+  }
   pageSize = kFlashPageBytes;
   FlashSize = kFlashBytes;
   userCodeStart = kUserCodeStart;
@@ -53,6 +62,9 @@ bool TEmbedFlash::ErasePages(uint32_t address, uint8_t pageCount) {
     errorCode = answer[kEraseStatusPos];
     failAddress = answer[kEraseValueHighPos] * 256u + answer[kEraseValueLowPos];
     if (errorCode == kEraseDone) return true;
+    failure = "status " + std::to_string(errorCode);
+  } else {
+    failure = kNoAnswer;
   }
   errorCode = kFlashEraseFailed;
   failAddress = page;
@@ -73,14 +85,20 @@ uint32_t TEmbedFlash::ProgramFlash(uint32_t address, uint32_t length, const uint
   std::copy_n(data, length, message.begin() + kIspHeaderBytes);
   size_t sent = 0;
   sleeper_.SleepMs(kRequestWaitMs);
-  if (!port_.SendInPieces(message.data(), message.size(), &sent)) return 0;
-  return length;
+  const SerialPort::Pieces pieces = port_.SendInPieces(message.data(), message.size(), &sent);
+  goAheadMissing = pieces == SerialPort::Pieces::kNoGoAhead;
+  if (pieces == SerialPort::Pieces::kAllSent) return length;
+  failure = (goAheadMissing ? "no go-ahead after " : "the line took no more after ") +
+            std::to_string(sent) + " of " + std::to_string(message.size()) + " bytes";
+  return 0;
 }
 
 uint32_t TEmbedFlash::ReadFlash(uint32_t address, uint32_t length, uint8_t* buffer) {
   length = Clipped(address, length);
   const IspHeader request = ReadRequest(Address16(address), static_cast<uint16_t>(length));
-  return Request(port_, sleeper_, request, buffer, length) ? length : 0;
+  if (Request(port_, sleeper_, request, buffer, length)) return length;
+  failure = "no answer of " + std::to_string(length) + " bytes";
+  return 0;
 }
 
 }  // namespace vfd

@@ -1,7 +1,9 @@
 // The display's own boot loader: one flash part (ID DA B6), 4 KiB erase pages in a 64 KiB
-// address space, user code from 0x1000. Each request waits 20 ms before its header goes out.
+// address space, user code from 0x1000. Each request waits kRequestWaitMs (boot_loader_line.h)
+// before its header goes out.
 #pragma once
 
+#include "firmware/boot_loader_line.h"
 #include "firmware/flash_device.h"
 
 namespace vfd {
@@ -11,7 +13,6 @@ inline constexpr uint8_t kFlashDeviceId = 0xB6;
 inline constexpr uint32_t kFlashPageBytes = 0x1000;
 inline constexpr uint32_t kFlashBytes = 0x10000;
 inline constexpr uint32_t kUserCodeStart = 0x1000;
-inline constexpr int kRequestWaitMs = 20;
 
 class TEmbedFlash final : public TFlashDevice {
  public:

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "device/device_link.h"
-#include "device/result_code.h"
+#include "device/outcome.h"
 
 namespace vfd {
 
@@ -13,8 +13,12 @@ namespace vfd {
 //   the computer's side to 115200
 //   40 F0 00 00 00 00 00 00                      sync; 30 ms; answer AA
 // SUCCESS leaves the link open at 115200. NOT_CONNECT without a link (nothing is sent);
-// UNKNOW_ERROR for any other failure, the link closed where the line could not be set up or
-// the sync failed, and left open where the enter-boot answer was wrong.
-ResultCode EnterISP(DeviceLink& link);
+// UNKNOW_ERROR for any other failure, with the step in the detail (kSwitchRefused when the
+// application did not take the switch), the link closed where the line could not be set up
+// or the sync failed, and left open where the enter-boot answer was wrong.
+Outcome EnterISP(DeviceLink& link);
+
+inline constexpr char kSwitchRefused[] =
+    "the display did not take the switch into its boot loader (no AA to 18 CB 66 72 82)";
 
 }  // namespace vfd

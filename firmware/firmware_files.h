@@ -1,11 +1,14 @@
-// The firmware files on disk: thin wrappers around the byte functions of firmware_image.h.
+// The firmware files on disk: thin wrappers around the byte functions of firmware_image.h,
+// and the one check of the file an update programs.
 #pragma once
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "device/result_code.h"
+#include "device/outcome.h"
 #include "firmware/firmware_image.h"
 
 namespace vfd {
@@ -14,8 +17,8 @@ namespace vfd {
 inline constexpr size_t kMaxFirmwareFileBytes = 1024 * 1024;
 
 // CheckFileBytes on the file's contents. A file that is missing, no regular file,
-// unreadable or too large gives FILE_NOT_EXIST, with the reason in *why.
-FileCheck CheckFile(const std::string& fileName, std::string* why = nullptr);
+// unreadable or too large gives FILE_NOT_EXIST, with the reason.
+FileCheck CheckFile(const std::string& fileName);
 
 // Asked when the container's name is taken: the name to save under (the same one to replace
 // the file), or nullopt to save nothing.
@@ -26,17 +29,32 @@ using ExistingFileChoice = std::function<std::optional<std::string>(const std::s
 // is the container's name; when the user chose to save nothing, fileName stays and the result
 // is SUCCESS too. FILE_NOT_EXIST when the image cannot be read, BIN_FILE_FAIL when its version
 // text is shorter than 17 characters, FILE_WRITE_ERROR when the container cannot be written
-// (an existing file of that name is then kept as it was). The image is never changed.
-ResultCode MakeContainer(std::string& fileName, std::string& version,
-                         const ExistingFileChoice& whenExists,
-                         const ScrambleProgress& progress = {}, std::string* why = nullptr);
+// (an existing file of that name is then kept as it was), each with the reason. The image is
+// never changed.
+Outcome MakeContainer(std::string& fileName, std::string& version,
+                      const ExistingFileChoice& whenExists, const ScrambleProgress& progress = {});
 
-// The working copy of an update: a copy of an image, or the decoded image of a container,
-// written to workingCopy (replacing what is there). The check is CheckFile's of fileName.
-// FILE_NOT_EXIST, NOT_EBIN_FILE (the container changed since its check) or FILE_WRITE_ERROR
-// on failure; the old working copy is then removed, never left to be programmed.
-ResultCode PrepareWorkingCopy(const std::string& fileName, const FileCheck& check,
-                              const std::string& workingCopy,
-                              const ScrambleProgress& progress = {}, std::string* why = nullptr);
+// The file an update programs, read and checked once: the plain image (decoded from a
+// container), file offset = flash address.
+struct UpdateImage {
+  Outcome outcome;      // SUCCESS, or why the file is refused
+  std::string version;  // as CheckFile gives it
+  std::vector<uint8_t> image;
+};
+
+// CheckFile's verdict, then the image's size: it must reach past the boot loader's 0x1000
+// bytes and fit the 64 KiB flash. A refused image gives BIN_FILE_FAIL, a refused container
+// NOT_EBIN_FILE, a file of neither kind UNKNOW_ERROR; the reason says why. Nothing is sent
+// anywhere: an update calls this before it touches the display.
+UpdateImage ReadUpdateImage(const std::string& fileName, const ScrambleProgress& progress = {});
+
+// The working copy of an update: image written to workingCopy (replacing what is there).
+// FILE_WRITE_ERROR with the reason when it cannot be written; the old working copy is then
+// removed, never left to be programmed.
+Outcome PrepareWorkingCopy(std::span<const uint8_t> image, const std::string& workingCopy);
+
+// What an update programmed, for an installer to compare with what was meant:
+// "7QXWT-V2.00-TEST1: 8192 bytes, 0x1000 to 0x2FFF".
+std::string ProgrammedText(const UpdateImage& update);
 
 }  // namespace vfd

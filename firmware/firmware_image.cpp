@@ -35,21 +35,38 @@ bool IsContainerVersion(std::string_view text) {
 }
 
 FileCheck CheckImage(std::span<const uint8_t> bytes) {
-  FileCheck check{BIN_FILE_FAIL, FileKind::kImage, {}};
+  FileCheck check{BIN_FILE_FAIL, FileKind::kImage, {},
+                  "the image holds no version record (\"PN:7Q\")"};
   if (const std::optional<size_t> at = FindVersionRecord(bytes)) {
     check.code = SUCCESS;
+    check.reason.clear();
     check.version = TextOf(bytes.subspan(*at), kVersionRecordBytes);
   }
   return check;
 }
 
 FileCheck CheckContainer(std::span<const uint8_t> bytes) {
-  FileCheck check{NOT_EBIN_FILE, FileKind::kContainer, {}};
+  FileCheck check{NOT_EBIN_FILE, FileKind::kContainer, {}, {}};
   // The header read as a zero-terminated text: a zero inside the magic ends it there.
   const std::string header = TextOf(bytes, kContainerHeaderBytes);
   if (header.size() > kContainerMagicBytes) check.version = header.substr(kContainerMagicBytes);
-  const bool sound = header.starts_with(kContainerMagic) && check.version.size() == kVersionTextBytes;
-  if (sound && IsContainerVersion(check.version)) check.code = SUCCESS;
+  const std::string_view magic(kContainerMagic, kContainerMagicBytes);
+  const std::string_view start(reinterpret_cast<const char*>(bytes.data()),
+                               std::min(bytes.size(), kContainerMagicBytes));
+  if (!magic.starts_with(start)) {
+    check.reason = "no \"$BINE\" magic at its start";
+  } else if (bytes.size() < kContainerHeaderBytes) {
+    check.reason = "truncated: " + std::to_string(bytes.size()) + " of " +
+                   std::to_string(kContainerHeaderBytes) + " header bytes";
+  } else if (check.version.size() != kVersionTextBytes) {
+    check.reason = "version record too short: " + std::to_string(check.version.size()) + " of " +
+                   std::to_string(kVersionTextBytes) + " characters";
+  } else if (!IsContainerVersion(check.version)) {
+    check.reason = "version " + check.version +
+                   " is for another display (this program updates 7QXWT, 7QXRT and 7QXKRT)";
+  } else {
+    check.code = SUCCESS;
+  }
   return check;
 }
 
@@ -69,7 +86,8 @@ FileCheck CheckFileBytes(std::string_view fileName, std::span<const uint8_t> byt
   const std::string_view extension = ExtensionOf(fileName);
   if (extension.starts_with(kImageExtension)) return CheckImage(bytes);
   if (extension.starts_with(kContainerExtension)) return CheckContainer(bytes);
-  return FileCheck{UNKNOW_ERROR, FileKind::kUndecided, {}};
+  return FileCheck{UNKNOW_ERROR, FileKind::kUndecided, {},
+                   "its name ends neither in .bin (an image) nor in .ebin (a container)"};
 }
 
 std::optional<std::vector<uint8_t>> MakeContainerBytes(std::span<const uint8_t> image,

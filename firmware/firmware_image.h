@@ -38,6 +38,8 @@ struct FileCheck {
   // Image: the 20 bytes of the version record ("PN:7Q..."); container: the 17 characters of
   // its header. Cut at a zero byte either way.
   std::string version;
+  // Why the file was refused, in words (empty on SUCCESS).
+  std::string reason;
 };
 
 // Where the version record starts, if the image has one.
@@ -47,7 +49,9 @@ std::optional<size_t> FindVersionRecord(std::span<const uint8_t> image);
 // (case-sensitive), else UNKNOW_ERROR. An image without version record gives BIN_FILE_FAIL.
 // A container gives NOT_EBIN_FILE unless it starts with the magic and 17 characters of a
 // version text for the display variants ("7QXWT", "7QXRT", "7QXKRT"); a shorter text would
-// put the image part at another offset than the one its writer used.
+// put the image part at another offset than the one its writer used. The reason names what
+// was wrong: no magic, the file ending inside its header, a short version record, a
+// version of another display.
 FileCheck CheckFileBytes(std::string_view fileName, std::span<const uint8_t> bytes);
 
 // A container of the image: nullopt when the image's version record is missing or shorter

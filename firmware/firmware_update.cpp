@@ -10,6 +10,8 @@
 #include "device/scan.h"
 #include "firmware/enter_isp.h"
 #include "firmware/firmware_files.h"
+#include "firmware/flash_programming.h"
+#include "firmware/hex_text.h"
 #include "firmware/pending_settings.h"
 #include "firmware/update_notify.h"
 #include "platform/debug_trace.h"
@@ -35,32 +37,39 @@ FirmwareUpdate::FirmwareUpdate(DeviceLink& link, SerialPort& port, WorkerNotific
 
 FirmwareUpdate::~FirmwareUpdate() = default;  // a running thread is stopped and joined
 
-ResultCode FirmwareUpdate::Start(const std::string& fileName, const DeviceConfig& saved,
-                                 const std::string& portName, std::string* why) {
+Outcome FirmwareUpdate::Start(const std::string& fileName, const DeviceConfig& saved,
+                              const std::string& portName) {
   if (fileName.empty() || !std::filesystem::exists(fileName)) {
-    if (why) *why = fileName.empty() ? "no firmware file chosen" : "no such file: " + fileName;
-    return FILE_NOT_EXIST;
+    return {FILE_NOT_EXIST,
+            fileName.empty() ? "no firmware file chosen" : "no such file: " + fileName};
   }
   if (!link_.Available()) return NOT_CONNECT;
-  const std::optional<std::string> workingCopy = WorkFile(kWorkingCopyName, why);
-  if (!workingCopy) return FILE_WRITE_ERROR;
+  std::string why;
+  const std::optional<std::string> workingCopy = WorkFile(kWorkingCopyName, &why);
+  if (!workingCopy) return {FILE_WRITE_ERROR, why};
 
-  // A file that fails its check, or a working copy that cannot be made, ends the update
-  // before anything is sent: a BinTemp.bin of an earlier update is never programmed.
-  const FileCheck check = CheckFile(fileName, why);
-  if (check.code != SUCCESS) return check.code;
-  const ResultCode copied = PrepareWorkingCopy(
-      fileName, check, *workingCopy, [this](float f) { notify_.Notify(kNotifyDecoding, f); }, why);
-  if (copied != SUCCESS) return copied;
+  // The file is read and checked here, once; a file that fails, or a working copy that
+  // cannot be made, ends the update before anything is sent: a BinTemp.bin of an earlier
+  // update is never programmed.
+  const UpdateImage update =
+      ReadUpdateImage(fileName, [this](float f) { notify_.Notify(kNotifyDecoding, f); });
+  if (!update.outcome.Ok()) {
+    std::error_code ignored;
+    std::filesystem::remove(*workingCopy, ignored);
+    return update.outcome;
+  }
+  if (Outcome copied = PrepareWorkingCopy(update.image, *workingCopy); !copied.Ok()) return copied;
+  programmed_ = ProgrammedText(update);
 
   Send(link_, BuildFrame(kCmdDisplayInfo, kInformationOff), kInformationOffSettleMs);
-  if (!link_.bootMode) {
-    const ResultCode entered = EnterISP(link_);
-    if (entered != SUCCESS) DebugTrace("EnterISP: %d", entered);  // the thread's sync will fail
-  }
+  // A failed switch is not final here: the thread's sync then fails, and its reason is
+  // the switch's.
+  switched_ = link_.bootMode ? Outcome{} : EnterISP(link_);
+  if (!switched_.Ok()) DebugTrace("EnterISP: %s", switched_.detail.c_str());
 
-  // The line opened afresh at 115200 for the programming port, and lent to the thread. A port
-  // that does not open leaves an empty loan: the thread's first request then fails.
+  // The line opened afresh at the boot loader's setting for the programming port, and lent
+  // to the thread. A port that does not open leaves an empty loan: the thread's first
+  // request then fails.
   port_.Close();
   port_.SetPortName(portName);
   OpenFailure failure;
@@ -81,15 +90,32 @@ ResultCode FirmwareUpdate::Start(const std::string& fileName, const DeviceConfig
   workingCopy_ = *workingCopy;
   flash_ = std::make_unique<TEmbedFlash>(port_, link_.sleeper);
   thread_ = std::make_unique<TProgramFlashThread>(*flash_, workingCopy_, notify_, link_, link_.Lend());
-  return SUCCESS;
+  return {};
 }
 
-uint8_t FirmwareUpdate::Finish(const std::string& currentPort, DeviceConfig& scratch) {
-  if (!thread_) return kFlashOk;
+// The thread has ended: the marker after a good run, the finalize request in any case.
+Outcome FirmwareUpdate::EndOfProgramming() {
   thread_->Wait();
+  Outcome programmed = thread_->Result();
   thread_.reset();
-  if (flash_->errorCode == kFlashOk) flash_->ActivateUserMode();
-  flash_->FinalizeISP();
+  if (flash_->errorCode == kFlashPrepareFailed && !switched_.Ok()) {
+    programmed.detail =
+        switched_.detail + "; check the cable, power the display off and on, and update again";
+  }
+  if (programmed.Ok() && !flash_->ActivateUserMode()) {
+    programmed = {UPDATE_FAIL, "marker not written at " + HexAddress(kUserModeMarkerAddress) +
+                                   " (" + flash_->failure + ")" + kLeftInBootLoader};
+  }
+  if (!flash_->FinalizeISP() && programmed.Ok()) {
+    programmed = {UPDATE_FAIL, "the finalize request was not sent (" + flash_->failure +
+                                   "); power the display off and on"};
+  }
+  return programmed;
+}
+
+Outcome FirmwareUpdate::Finish(const std::string& currentPort, DeviceConfig& scratch) {
+  if (!thread_) return {};
+  const Outcome programmed = EndOfProgramming();
   port_.Close();
   link_.sleeper.SleepMs(kReconnectPauseMs);
 
@@ -100,8 +126,9 @@ uint8_t FirmwareUpdate::Finish(const std::string& currentPort, DeviceConfig& scr
   std::error_code ignored;
   std::filesystem::remove(workingCopy_, ignored);
   link_.Close();
-  if (flash_->errorCode == kFlashOk && !restored_.outcome.Ok()) return kFlashSettingsNotRestored;
-  return flash_->errorCode;
+  if (!programmed.Ok()) return programmed;
+  if (!restored_.outcome.Ok()) return restored_.outcome;
+  return {SUCCESS, "programmed " + programmed_};
 }
 
 }  // namespace vfd

@@ -3,21 +3,20 @@
 #include <filesystem>
 #include <system_error>
 
+#include "firmware/hex_text.h"
 #include "firmware/isp_request.h"
-#include "platform/debug_trace.h"
 
 namespace vfd {
-namespace {
-
-constexpr char kActivateFailedText[] = "Activate User Mode Code Failed";
-
-}  // namespace
 
 bool TFlashDevice::PrepareForISP() {
   const IspHeaderBytes sync = HeaderBytes(SyncRequest(kSyncProbe));
   uint8_t answer = 0;
   size_t count = 0;
-  if (port_.Transact(sync.data(), sync.size(), &count, 1, &answer) && answer == kSyncAnswer) {
+  if (!port_.Transact(sync.data(), sync.size(), &count, 1, &answer)) {
+    failure = kNoAnswer;
+  } else if (answer != kSyncAnswer) {
+    failure = "answered " + HexByte(answer);
+  } else {
     return true;
   }
   errorCode = kFlashPrepareFailed;
@@ -29,8 +28,11 @@ bool TFlashDevice::ActivateUserMode() {
   const uint8_t marker = kUserModeMarker;
   uint8_t readBack = 0;
   if (ProgramFlash(kUserModeMarkerAddress, 1, &marker) != 1 ||
-      ReadFlash(kUserModeMarkerAddress, 1, &readBack) != 1 || readBack != kUserModeMarker) {
-    LogFailure(kActivateFailedText);
+      ReadFlash(kUserModeMarkerAddress, 1, &readBack) != 1) {
+    return false;
+  }
+  if (readBack != kUserModeMarker) {
+    failure = "read back as " + HexByte(readBack);
     return false;
   }
   errorCode = kFlashOk;
@@ -40,7 +42,9 @@ bool TFlashDevice::ActivateUserMode() {
 bool TFlashDevice::FinalizeISP() {
   const IspHeaderBytes finalize = HeaderBytes(FinalizeRequest());
   size_t count = 0;
-  if (port_.SendInPieces(finalize.data(), finalize.size(), &count)) return true;
+  const SerialPort::Pieces sent = port_.SendInPieces(finalize.data(), finalize.size(), &count);
+  if (sent == SerialPort::Pieces::kAllSent) return true;
+  failure = "the line took no request";
   errorCode = kFlashFinalizeFailed;
   return false;
 }

@@ -30,10 +30,10 @@ enum FlashError : uint8_t {
   kFlashActivateFailed = 13,
   kFlashFinalizeFailed = 14,
   kFlashStopped = 15,
-  // The flash was programmed, but the settings from before the update could not be put back
-  // (FirmwareUpdate::Restored says why): the display would stay at its factory settings.
-  kFlashSettingsNotRestored = 16,
 };
+
+// A request's failure when nothing came back.
+inline constexpr char kNoAnswer[] = "no answer";
 
 // The user-mode marker: this byte at the top of the flash tells the display to start its
 // application instead of staying in the boot loader.
@@ -51,13 +51,18 @@ class TFlashDevice {
   TFlashDevice(const TFlashDevice&) = delete;
   TFlashDevice& operator=(const TFlashDevice&) = delete;
 
+  // Every request that fails says in `failure` what it met on the line ("no answer",
+  // "answered DA B7", "status 1", "no go-ahead after 704 of 4104 bytes"); the caller names
+  // the step and the place.
+
   // Reads the flash ID into manufacturerId/deviceId and sets the geometry; false for an
   // unknown part or no answer (the caller sets errorCode).
   virtual bool GetFlashID() = 0;
   // Erases pageCount pages from the page holding address; false with errorCode 9 and
   // failAddress the page. After a good erase failAddress holds the answer's 16-bit value.
   virtual bool ErasePages(uint32_t address, uint8_t pageCount) = 0;
-  // The data bytes programmed (length clipped to the 64 KiB window), 0 on failure.
+  // The data bytes programmed (length clipped to the 64 KiB window), 0 on failure;
+  // goAheadMissing tells a display that stopped answering from a line that took no bytes.
   virtual uint32_t ProgramFlash(uint32_t address, uint32_t length, const uint8_t* data) = 0;
   // The bytes read (length clipped likewise), 0 on failure; never a partial count.
   virtual uint32_t ReadFlash(uint32_t address, uint32_t length, uint8_t* buffer) = 0;
@@ -87,6 +92,8 @@ class TFlashDevice {
   uint32_t failAddress = 0;
   int32_t pagesPerErase = 0;
   uint8_t errorCode = kFlashOk;
+  std::string failure;          // what the last failed request met, in words
+  bool goAheadMissing = false;  // the last failed program request lacked a go-ahead byte
 
  protected:
   SerialPort& port_;

@@ -8,24 +8,28 @@
 //   notify 7; per chunk: read it again, read the flash back, compare; notify 12 with the
 //     share verified before the chunk
 //
-// Every failure ends the body with device.errorCode set to the step (FlashError), a text in
-// the trace ("Erase Flash Failed at 0x3000"), and failAddress / verifyReadByte /
-// verifyExpectedByte where they apply. The marker is not written here: ActivateUserMode does
-// that after a good run, last of all.
+// Every failure ends the body with device.errorCode set to the step (FlashError),
+// failAddress / verifyReadByte / verifyExpectedByte where they apply, and an UPDATE_FAIL
+// whose detail names the step and the place in words a person can act on ("erase refused at
+// page 0x3000 (status 1)"). The marker is not written here: ActivateUserMode does that after
+// a good run, last of all.
 #pragma once
 
 #include <atomic>
 #include <string>
 
 #include "device/link_events.h"
+#include "device/outcome.h"
 #include "firmware/flash_device.h"
 
 namespace vfd {
 
-// The working copy may be shorter than this: the user code starts at 0x1000.
-inline constexpr uint64_t kMinWorkingCopyBytes = 0x1000;
+Outcome RunProgramming(TFlashDevice& device, const std::string& workingCopy,
+                       WorkerNotifications& notify, const std::atomic<bool>& stopRequested);
 
-void RunProgramming(TFlashDevice& device, const std::string& workingCopy,
-                    WorkerNotifications& notify, const std::atomic<bool>& stopRequested);
+// What is said of every failure after the top page was erased: where the display is now
+// and what to do.
+inline constexpr char kLeftInBootLoader[] =
+    "; the display waits in its boot loader: update it again";
 
 }  // namespace vfd

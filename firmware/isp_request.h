@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "firmware/boot_loader_line.h"
+
 namespace vfd {
 
 inline constexpr size_t kIspHeaderBytes = 8;
@@ -26,10 +28,9 @@ inline constexpr uint8_t kRequestRead = 0xF3;
 inline constexpr uint8_t kRequestProgram = 0xF4;
 inline constexpr uint8_t kRequestFinalize = 0xF9;
 
-inline constexpr uint16_t kSyncProbe = 0;      // answered with AA
+inline constexpr uint16_t kSyncProbe = 0;      // answered with kSyncAnswer
 inline constexpr uint16_t kSyncIdentity = 1;   // answered with up to 20 bytes of text
 inline constexpr uint16_t kFinalizeValue = 0x14;
-inline constexpr uint8_t kSyncAnswer = 0xAA;
 
 // Answer lengths.
 inline constexpr size_t kFlashIdAnswerBytes = 2;     // manufacturer, device

@@ -22,7 +22,7 @@ void TProgramFlashThread::Wait() {
 }
 
 void TProgramFlashThread::Execute(std::string workingCopy) {
-  RunProgramming(device_, workingCopy, notify_, stop_);
+  result_ = RunProgramming(device_, workingCopy, notify_, stop_);
   link_.GiveBack(std::move(loan_));
   ended_ = true;
   notify_.Notify(kNotifyUpdateEnd, 1.0f);

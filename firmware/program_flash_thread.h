@@ -10,6 +10,7 @@
 
 #include "device/device_link.h"
 #include "device/link_events.h"
+#include "device/outcome.h"
 #include "firmware/flash_device.h"
 
 namespace vfd {
@@ -30,6 +31,8 @@ class TProgramFlashThread {
   void Wait();
   // The programming-end event: set before notification 16.
   bool Ended() const { return ended_.load(); }
+  // How the body ended (RunProgramming's outcome); read it once Ended() or after Wait().
+  const Outcome& Result() const { return result_; }
 
  private:
   void Execute(std::string workingCopy);
@@ -40,6 +43,7 @@ class TProgramFlashThread {
   LinkLoan loan_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> ended_{false};
+  Outcome result_;  // written by the thread before ended_ is set
   std::thread thread_;
 };
 

@@ -18,7 +18,9 @@ void DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // loops that would trace thousands of lines ask first and format nothing otherwise.
 bool TraceEnabled();
 
-// The failure logger: "    ... <text> (LastErr=<errno>)", through DebugTrace.
+// The failure logger of a system call, called right after the call failed: "    ... <text>
+// (LastErr=<errno>)", through DebugTrace. errno is that call's only then; a failure that
+// is no system call's is traced with DebugTrace alone.
 void LogFailure(const char* text);
 
 // True when VFDCONFIG_TRACE=wire (or a test asked for wire tracing).

@@ -135,6 +135,7 @@ bool SaveFlashFile(const std::string& path, const DisplayState& state, std::stri
 
 size_t BootLoader::Feed(std::span<const uint8_t> bytes, DisplayState& state,
                         const BootLoaderFaults& faults, bool silent, FeedResult& out) {
+  silent = silent || faults.silent;
   size_t taken = 0;
   while (taken < bytes.size() && state.bootMode) {
     const uint8_t byte = bytes[taken++];
@@ -220,7 +221,10 @@ void BootLoader::Handle(const Request& r, DisplayState& state, const BootLoaderF
 void BootLoader::TakeData(uint8_t byte, DisplayState& state, const BootLoaderFaults& faults,
                           bool silent, FeedResult& out) {
   // Programming clears bits only; the boot loader's own 4 KiB stay as they are.
-  if (dataAddress_ >= kBootLoaderBytes && dataAddress_ < kFlashBytes) state.flash[dataAddress_] &= byte;
+  const bool lost = faults.markerFails && dataAddress_ == kUserModeMarkerAddress;
+  if (dataAddress_ >= kBootLoaderBytes && dataAddress_ < kFlashBytes && !lost) {
+    state.flash[dataAddress_] &= byte;
+  }
   ++dataAddress_;
   --dataLeft_;
   if (dataLeft_ == 0) {

@@ -49,7 +49,9 @@ bool LoadFlashFile(const std::string& path, DisplayState& state, std::string& er
 bool SaveFlashFile(const std::string& path, const DisplayState& state, std::string& error);
 
 struct BootLoaderFaults {
+  bool silent = false;        // answers nothing, though the application took the switch
   bool wrongFlashId = false;  // answers DA B7
+  bool markerFails = false;   // programming the user-mode marker leaves FFFF erased
   // Erasing this page answers status 1.
   std::optional<uint32_t> eraseFailsAtPage = std::nullopt;
   // This byte reads back as FF.

@@ -153,6 +153,11 @@ bool PtyDisplay::WaitForEffect(Effect effect, std::chrono::milliseconds timeout)
   return found;
 }
 
+uint64_t PtyDisplay::ReceivedBytes() const {
+  std::lock_guard lock(mutex_);
+  return receivedBytes_;
+}
+
 bool PtyDisplay::WaitForDroppedBytes(uint64_t count, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] { return droppedBytes_ >= count; });
@@ -212,6 +217,7 @@ bool PtyDisplay::ReceiveFromHost() {
   uint32_t baud = 0;
   {
     std::lock_guard lock(mutex_);
+    receivedBytes_ += static_cast<uint64_t>(n);
     baud = model_.ListeningBaud();
     const bool odd = model_.ListeningOddParity();
     if (host.baud != baud || host.oddParity != odd) {

@@ -74,6 +74,8 @@ class PtyDisplay {
   // Waits until at least `count` bytes in all have been dropped for arriving at a wrong speed
   // or parity.
   bool WaitForDroppedBytes(uint64_t count, std::chrono::milliseconds timeout);
+  // Every byte that reached the display so far, heard or dropped.
+  uint64_t ReceivedBytes() const;
 
  private:
   void Run();
@@ -109,6 +111,7 @@ class PtyDisplay {
   DisplayModel model_;
   std::deque<Effect> effects_;
   uint64_t droppedBytes_ = 0;
+  uint64_t receivedBytes_ = 0;
   // Under wire pace: when the last byte read from the host has finished arriving (the
   // display's thread alone).
   TimePoint receivedUntil_{};

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (options.help) {
-    std::fputs(vfd::sim::kVfdsimUsage, stdout);
+    std::fputs(vfd::sim::VfdsimUsage().c_str(), stdout);
     return 0;
   }
   if (options.version) {

@@ -27,6 +27,7 @@ struct VfdsimOptions {
 bool ParseVfdsimOptions(const std::vector<std::string>& args, VfdsimOptions& options,
                         std::string& error);
 
-extern const char kVfdsimUsage[];
+// The --help text, made from the table of options and the table of faults.
+std::string VfdsimUsage();
 
 }  // namespace vfd::sim

@@ -353,7 +353,11 @@ TEST_F(BatchTest, FailedUpdateIsCompletedByASecondRun) {
   const std::string firstPort = Port();
   const ProgramResult failed = Run({"/p:" + Port(), "/u:" + container, "/q"});
   EXPECT_EQ(failed.exitStatus, 1);
-  EXPECT_EQ(failed.out, "[Error] Update Fail! Please restart utility!\n");
+  // The step and the place follow the catalogue's text on the same line.
+  EXPECT_EQ(failed.out,
+            "[Error] Update Fail! Please restart utility! | go-ahead missing at 0x1000 (no "
+            "go-ahead after 2408 of 4104 bytes); the display waits in its boot loader: update "
+            "it again\n");
   std::string flash;
   json state = SavedState(&flash);
   EXPECT_EQ(static_cast<uint8_t>(flash.at(0xFFFF)), 0xFF);

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "device/frame_builder.h"
 #include "device/line_memory.h"
 #include "device/settings_text.h"
 #include "link_fixture.h"
@@ -458,6 +461,39 @@ TEST_F(ConnectTest, FailedConnectLeavesNoLine) {
   EXPECT_EQ(Connect(link, "ttyS9", config), DEVICE_NOT_FOUND);
   EXPECT_FALSE(link.IsOpen());
   EXPECT_EQ(port.OpenHandles(), 0u);
+}
+
+// A display that answers its probe but whose line breaks off before its settings are read is
+// no display to work with: scan and connect alike say so, show no "Device Find" and hold no
+// line.
+TEST_F(ConnectTest, LineThatBreaksOffWhileTheSettingsAreReadHoldsNoDisplay) {
+  struct Case {
+    const char* name;
+    std::function<Outcome(DeviceLink&, std::string&, DeviceConfig&)> find;
+  };
+  const Case cases[] = {
+      {"connect", [](DeviceLink& l, std::string& p, DeviceConfig& c) { return Connect(l, p, c); }},
+      {"scan", [](DeviceLink& l, std::string& p, DeviceConfig& c) { return AutoScan(l, p, c, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    port.ports = {kPort};
+    port.displays[kPort] = FakeDisplay{.lineSettings = "4800,n,8,1"};  // the first one tried
+    port.writesFail = false;
+    port.script = [&](const std::string&, const std::vector<uint8_t>& frame) {
+      if (frame == BuildFrame(kCmdIdentityQuery)) port.writesFail = true;  // after its answer
+      return std::optional<std::vector<uint8_t>>();
+    };
+    progress.shown.clear();
+    std::string currentPort = kPort;
+    DeviceConfig config{};
+    const Outcome found = c.find(link, currentPort, config);
+    EXPECT_EQ(found, DATA_NOT_READ);
+    EXPECT_NE(found.detail.find("ttyUSB0"), std::string::npos) << found.detail;
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(port.OpenHandles(), 0u);
+    EXPECT_THAT(progress.shown, ::testing::Not(::testing::Contains(Pair(100, "Device Find"))));
+  }
 }
 
 

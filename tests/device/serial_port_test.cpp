@@ -166,7 +166,7 @@ TEST_F(SerialPortTest, SendInPiecesOf8WithAGoAheadBeforeEachButTheFirst) {
   std::vector<uint8_t> frame(18);
   for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i);
   size_t count = 0;
-  ASSERT_TRUE(serial.SendInPieces(frame.data(), frame.size(), &count));
+  ASSERT_EQ(serial.SendInPieces(frame.data(), frame.size(), &count), SerialPort::Pieces::kAllSent);
   EXPECT_EQ(count, 10u);
   EXPECT_THAT(fake.Transcript(),
               ElementsAre("read 100",  // drain
@@ -178,12 +178,12 @@ TEST_F(SerialPortTest, SendInPiecesStopsWithoutGoAhead) {
   Opened();
   std::vector<uint8_t> frame(18, 0x11);
   size_t count = 99;
-  EXPECT_FALSE(serial.SendInPieces(frame.data(), frame.size(), &count));
+  EXPECT_EQ(serial.SendInPieces(frame.data(), frame.size(), &count), SerialPort::Pieces::kNoGoAhead);
   EXPECT_EQ(count, 8u) << "the header went out";
   EXPECT_EQ(fake.Written().size(), 1u);
 
   // Shorter than the header: nothing goes out.
-  EXPECT_FALSE(serial.SendInPieces(frame.data(), 7, &count));
+  EXPECT_EQ(serial.SendInPieces(frame.data(), 7, &count), SerialPort::Pieces::kNotSent);
   EXPECT_EQ(count, 0u);
   EXPECT_EQ(fake.Written().size(), 1u);
 }
@@ -208,7 +208,7 @@ TEST_F(SerialPortTest, NothingMovesWhileClosed) {
   size_t count = 5;
   EXPECT_FALSE(serial.Write(buffer, 8));
   EXPECT_FALSE(serial.Read(buffer, 8, &count));
-  EXPECT_FALSE(serial.SendInPieces(buffer, 8, &count));
+  EXPECT_EQ(serial.SendInPieces(buffer, 8, &count), SerialPort::Pieces::kNotSent);
   EXPECT_FALSE(serial.Transact(buffer, 8, &count, 2, buffer));
   EXPECT_EQ(count, 0u);
   EXPECT_TRUE(fake.calls().empty());

@@ -22,14 +22,17 @@ class FirmwareFilesTest : public ::testing::Test {
 };
 
 TEST_F(FirmwareFilesTest, MissingOrUnreadableFileIsNotThere) {
-  std::string why;
-  EXPECT_EQ(CheckFile(folder.File("none.ebin"), &why).code, FILE_NOT_EXIST);
-  EXPECT_NE(why.find("none.ebin"), std::string::npos) << why;
+  FileCheck check = CheckFile(folder.File("none.ebin"));
+  EXPECT_EQ(check.code, FILE_NOT_EXIST);
+  EXPECT_NE(check.reason.find("none.ebin"), std::string::npos) << check.reason;
   std::filesystem::create_directory(folder.File("dir.ebin"));
-  EXPECT_EQ(CheckFile(folder.File("dir.ebin"), &why).code, FILE_NOT_EXIST);
+  check = CheckFile(folder.File("dir.ebin"));
+  EXPECT_EQ(check.code, FILE_NOT_EXIST);
+  EXPECT_NE(check.reason.find("not a regular file"), std::string::npos) << check.reason;
   folder.Write("huge.bin", std::string(kMaxFirmwareFileBytes + 1, 'x'));
-  EXPECT_EQ(CheckFile(folder.File("huge.bin"), &why).code, FILE_NOT_EXIST);
-  EXPECT_NE(why.find("larger"), std::string::npos) << why;
+  check = CheckFile(folder.File("huge.bin"));
+  EXPECT_EQ(check.code, FILE_NOT_EXIST);
+  EXPECT_NE(check.reason.find("larger"), std::string::npos) << check.reason;
 }
 
 TEST_F(FirmwareFilesTest, ContainerBesideTheImageDecodesToTheImage) {
@@ -47,8 +50,12 @@ TEST_F(FirmwareFilesTest, ContainerBesideTheImageDecodesToTheImage) {
   ASSERT_EQ(opened.code, SUCCESS);
   EXPECT_EQ(opened.kind, FileKind::kContainer);
   EXPECT_EQ(opened.version, test::kTestVersion);
-  ASSERT_EQ(PrepareWorkingCopy(name, opened, folder.File("BinTemp.bin")), SUCCESS);
+  const UpdateImage update = ReadUpdateImage(name);
+  ASSERT_EQ(update.outcome, SUCCESS) << update.outcome;
+  EXPECT_EQ(update.version, test::kTestVersion);
+  ASSERT_EQ(PrepareWorkingCopy(update.image, folder.File("BinTemp.bin")), SUCCESS);
   EXPECT_EQ(folder.Read("BinTemp.bin"), AsString(image));
+  EXPECT_EQ(ProgrammedText(update), std::string(test::kTestVersion) + ": 4933 bytes, 0x1000 to 0x2344");
 }
 
 TEST_F(FirmwareFilesTest, ExistingContainerIsReplacedOnlyWhereTheUserSays) {
@@ -92,29 +99,77 @@ TEST_F(FirmwareFilesTest, ShortVersionTextMakesNoContainer) {
   const FileCheck check = CheckFile(name);
   ASSERT_EQ(check.code, SUCCESS);
   std::string version = check.version;
-  std::string why;
-  EXPECT_EQ(MakeContainer(name, version, nullptr, {}, &why), BIN_FILE_FAIL);
+  const Outcome made = MakeContainer(name, version, nullptr);
+  EXPECT_EQ(made, BIN_FILE_FAIL);
   EXPECT_FALSE(std::filesystem::exists(folder.File("s.ebin")));
-  EXPECT_NE(why.find("17"), std::string::npos) << why;
+  EXPECT_NE(made.detail.find("17"), std::string::npos) << made.detail;
+}
+
+// The file of an update is read once and refused, with its reason, where it could not be
+// programmed: the kinds CheckFile refuses, and images that reach no further than the boot
+// loader or do not fit the flash. Sizes count the plain image, in a container after its
+// 22-byte header.
+TEST_F(FirmwareFilesTest, UpdateImageIsRefusedWithItsReason) {
+  const auto container = [](const std::vector<uint8_t>& plain) {
+    return AsString(*MakeContainerBytes(plain, test::kTestVersion));
+  };
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    ResultCode code;
+    const char* reason;  // a fragment of it; nullptr: accepted
+  };
+  const Case cases[] = {
+      {"container", "ok.ebin", container(TestImage(0x1000)), SUCCESS, nullptr},
+      {"whole flash", "full.bin", AsString(TestImage(0x10000)), SUCCESS, nullptr},
+      {"no magic", "m.ebin", "$BINX" + container(TestImage(0x1000)).substr(5), NOT_EBIN_FILE,
+       "no \"$BINE\" magic"},
+      {"cut in its header", "h.ebin", container(TestImage(0x1000)).substr(0, 12), NOT_EBIN_FILE,
+       "truncated: 12 of 22 header bytes"},
+      {"short version record", "v.ebin", std::string("$BINE7QXWT\0", 11) + std::string(0x1100, 'x'),
+       NOT_EBIN_FILE, "version record too short: 5 of 17"},
+      {"another display", "o.ebin", "$BINE7QABC-V2.00-TEST1" + std::string(0x1100, 'x'),
+       NOT_EBIN_FILE, "7QABC-V2.00-TEST1 is for another display"},
+      {"100 bytes", "small.ebin", container(TestImage(100, 10)), NOT_EBIN_FILE,
+       "image below 0x1000 bytes (100)"},
+      {"one byte short", "short.ebin", container(TestImage(0xFFF)), NOT_EBIN_FILE,
+       "image below 0x1000 bytes (4095)"},
+      {"too large", "big.ebin", container(TestImage(0x10001)), NOT_EBIN_FILE,
+       "image too large (65537 bytes)"},
+      {"image too large", "big.bin", AsString(TestImage(0x10001)), BIN_FILE_FAIL,
+       "image too large (65537 bytes)"},
+      {"image without version", "n.bin", std::string(0x2000, 'x'), BIN_FILE_FAIL, "no version record"},
+      {"neither kind", "f.txt", AsString(TestImage(0x2000)), UNKNOW_ERROR, "neither in .bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UpdateImage update = ReadUpdateImage(folder.Write(c.file, c.bytes));
+    EXPECT_EQ(update.outcome, c.code) << update.outcome;
+    if (c.reason) {
+      EXPECT_NE(update.outcome.detail.find(c.reason), std::string::npos) << update.outcome.detail;
+      EXPECT_NE(update.outcome.detail.find(c.file), std::string::npos) << update.outcome.detail;
+      EXPECT_TRUE(update.image.empty());
+    } else {
+      EXPECT_FALSE(update.image.empty());
+    }
+  }
+  const UpdateImage missing = ReadUpdateImage(folder.File("gone.ebin"));
+  EXPECT_EQ(missing.outcome, FILE_NOT_EXIST);
+  EXPECT_NE(missing.outcome.detail.find("no such file"), std::string::npos) << missing.outcome;
 }
 
 TEST_F(FirmwareFilesTest, FailedWorkingCopyLeavesNoStaleCopy) {
   const std::string stale = folder.Write("BinTemp.bin", "an old image that must never be programmed");
-  const std::string name = folder.Write("gone.ebin", "");
-  FileCheck check{SUCCESS, FileKind::kContainer, std::string(test::kTestVersion)};
-  std::filesystem::remove(name);
-  EXPECT_EQ(PrepareWorkingCopy(name, check, stale), FILE_NOT_EXIST);
-  EXPECT_FALSE(std::filesystem::exists(stale));
-
-  folder.Write("BinTemp.bin", "old");
-  folder.Write("changed.ebin", "$BINX not a container any more");
-  EXPECT_EQ(PrepareWorkingCopy(folder.File("changed.ebin"), check, stale), NOT_EBIN_FILE);
-  EXPECT_FALSE(std::filesystem::exists(stale));
-
-  // An image is copied as it is.
-  const std::string imageName = folder.Write("i.bin", AsString(image));
-  EXPECT_EQ(PrepareWorkingCopy(imageName, CheckFile(imageName), stale), SUCCESS);
+  // Replaced by the new image.
+  ASSERT_EQ(PrepareWorkingCopy(image, stale), SUCCESS);
   EXPECT_EQ(folder.Read("BinTemp.bin"), AsString(image));
+
+  // A working copy that cannot be written says why.
+  const std::string blocked = folder.Write("file", "a file where a folder should be") + "/BinTemp.bin";
+  const Outcome refused = PrepareWorkingCopy(image, blocked);
+  EXPECT_EQ(refused, FILE_WRITE_ERROR);
+  EXPECT_NE(refused.detail.find(blocked), std::string::npos) << refused.detail;
 }
 
 }  // namespace

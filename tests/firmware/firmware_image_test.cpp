@@ -74,42 +74,48 @@ TEST(CheckFileBytesTest, KindVersionAndCodeFollowNameAndContents) {
     ResultCode code;
     FileKind kind;
     std::string version;
+    std::string reason;  // a fragment of the reason; "" on success
   };
   const Case cases[] = {
       {"image, record at 0x3F00", "a.bin", image, SUCCESS, FileKind::kImage,
-       "PN:" + std::string(test::kTestVersion)},
+       "PN:" + std::string(test::kTestVersion), ""},
       {".bin2 counts as an image", "dir/a.bin2", image, SUCCESS, FileKind::kImage,
-       "PN:" + std::string(test::kTestVersion)},
-      {"record only in the last five bytes", "a.bin", recordAtEnd, BIN_FILE_FAIL, FileKind::kImage, ""},
+       "PN:" + std::string(test::kTestVersion), ""},
+      {"record only in the last five bytes", "a.bin", recordAtEnd, BIN_FILE_FAIL, FileKind::kImage, "", "no version record"},
       {"record starting six bytes before the end", "a.bin", recordBeforeEnd, SUCCESS,
-       FileKind::kImage, "PN:7Q\x99"},
-      {"version cut at a zero byte", "a.bin", shortRecord, SUCCESS, FileKind::kImage, "PN:7QXWT"},
-      {"upper-case .BIN", "a.BIN", image, UNKNOW_ERROR, FileKind::kUndecided, ""},
-      {"upper-case .EBIN", "a.EBIN", image, UNKNOW_ERROR, FileKind::kUndecided, ""},
+       FileKind::kImage, "PN:7Q\x99", ""},
+      {"version cut at a zero byte", "a.bin", shortRecord, SUCCESS, FileKind::kImage, "PN:7QXWT", ""},
+      {"upper-case .BIN", "a.BIN", image, UNKNOW_ERROR, FileKind::kUndecided, "", "neither in .bin"},
+      {"upper-case .EBIN", "a.EBIN", image, UNKNOW_ERROR, FileKind::kUndecided, "", "neither in .bin"},
       {"no extension, dot in the folder", "x.bin/firmware", image, UNKNOW_ERROR,
-       FileKind::kUndecided, ""},
+       FileKind::kUndecided, "", "neither in .bin"},
       {"container", "a.ebin", HandContainer("$BINE", "7QXWT-V2.00-TEST1", small), SUCCESS,
-       FileKind::kContainer, "7QXWT-V2.00-TEST1"},
+       FileKind::kContainer, "7QXWT-V2.00-TEST1", ""},
       {"container 7QXRT", "a.ebin", HandContainer("$BINE", "7QXRT-V2.00-TEST1", small), SUCCESS,
-       FileKind::kContainer, "7QXRT-V2.00-TEST1"},
+       FileKind::kContainer, "7QXRT-V2.00-TEST1", ""},
       {"container 7QXKRT", "a.ebin", HandContainer("$BINE", "7QXKRT-V2.0-TEST1", small), SUCCESS,
-       FileKind::kContainer, "7QXKRT-V2.0-TEST1"},
+       FileKind::kContainer, "7QXKRT-V2.0-TEST1", ""},
       {"container of another variant", "a.ebin", HandContainer("$BINE", "7QABC-V2.00-TEST1", small),
-       NOT_EBIN_FILE, FileKind::kContainer, "7QABC-V2.00-TEST1"},
+       NOT_EBIN_FILE, FileKind::kContainer, "7QABC-V2.00-TEST1", "version 7QABC-V2.00-TEST1 is for another display"},
       {"container without the magic", "a.ebin", HandContainer("$BINX", "7QXWT-V2.00-TEST1", small),
-       NOT_EBIN_FILE, FileKind::kContainer, "7QXWT-V2.00-TEST1"},
+       NOT_EBIN_FILE, FileKind::kContainer, "7QXWT-V2.00-TEST1", "no \"$BINE\" magic"},
       {"container with a short version text", "a.ebin",
        HandContainer("$BINE", std::string_view("7QXWT-V2\0.00-TST1", 17), small), NOT_EBIN_FILE,
-       FileKind::kContainer, "7QXWT-V2"},
+       FileKind::kContainer, "7QXWT-V2", "version record too short: 8 of 17 characters"},
       {"container shorter than its header", "a.ebin", Bytes("$BINE7QXWT"), NOT_EBIN_FILE,
-       FileKind::kContainer, "7QXWT"},
-      {"empty container", "a.ebin", {}, NOT_EBIN_FILE, FileKind::kContainer, ""},
+       FileKind::kContainer, "7QXWT", "truncated: 10 of 22 header bytes"},
+      {"empty container", "a.ebin", {}, NOT_EBIN_FILE, FileKind::kContainer, "", "truncated: 0 of 22 header bytes"},
   };
   for (const Case& c : cases) {
     const FileCheck check = CheckFileBytes(c.file, c.bytes);
     EXPECT_EQ(check.code, c.code) << c.name;
     EXPECT_EQ(check.kind, c.kind) << c.name;
     EXPECT_EQ(check.version, c.version) << c.name;
+    if (c.reason.empty()) {
+      EXPECT_EQ(check.reason, "") << c.name;
+    } else {
+      EXPECT_NE(check.reason.find(c.reason), std::string::npos) << c.name << ": " << check.reason;
+    }
   }
 }
 

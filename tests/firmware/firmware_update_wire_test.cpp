@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "device/exchange.h"
+#include "device/frame_builder.h"
+#include "device/pauses.h"
 #include "device/scan.h"
 #include "device/settings_exchange.h"
 #include "firmware/firmware_image.h"
@@ -38,10 +43,10 @@ class FirmwareUpdateWireTest : public ::testing::Test {
     unsetenv("XDG_CACHE_HOME");
   }
 
-  // A display in its application at 19200 with a message of its own.
-  void StartDisplay(sim::Faults faults = {}) {
+  // A display in its application at 19200 (or baudCode) with a message of its own.
+  void StartDisplay(sim::Faults faults = {}, char baudCode = sim::kBaud19200) {
     sim::DisplayState state;
-    state.settings.baudCode = sim::kBaud19200;
+    state.settings.baudCode = baudCode;
     state.settings.message = sim::DisplaySettings::FilledMessage('m');
     state.settings.disInfo = 1;
     state.settings.charSet = 3;
@@ -52,17 +57,26 @@ class FirmwareUpdateWireTest : public ::testing::Test {
 
   // What dispatcher function 14 does: read the settings, start; then wait for the end and
   // run the end-of-update handling.
-  uint8_t UpdateAndFinish() {
+  Outcome UpdateAndFinish(std::optional<sim::Faults> faultsAfterTheRead = std::nullopt) {
     notes.Clear();
     EXPECT_EQ(Connect(link, display->PortName(), config), SUCCESS);
-    ReadSettings(link, config);
-    std::string why;
-    const ResultCode started = update.Start(container, config, display->PortName(), &why);
-    EXPECT_EQ(started, SUCCESS) << why;
-    if (started != SUCCESS) return 0xFF;
+    EXPECT_EQ(ReadSettings(link, config), SUCCESS);
+    if (faultsAfterTheRead) display->SetFaults(*faultsAfterTheRead);
+    const Outcome started = update.Start(container, config, display->PortName());
+    EXPECT_EQ(started, SUCCESS) << started;
+    if (!started.Ok()) return started;
     EXPECT_TRUE(notes.WaitForEnd(60s));
     DeviceConfig scratch{};
     return update.Finish(display->PortName(), scratch);
+  }
+
+  // Bytes the display has received, counted once it has answered an identity query sent
+  // after everything before it: the pty keeps the order, so nothing sent earlier is still
+  // on its way.
+  uint64_t ReceivedAfterFence() {
+    std::array<uint8_t, 20> reply{};
+    EXPECT_TRUE(Ask(link, BuildFrame(kCmdIdentityQuery), kPauses.identityMs, reply, kAnswerWaitMs).count > 0);
+    return display->ReceivedBytes();
   }
 
   bool FlashHoldsImage() {
@@ -86,7 +100,11 @@ class FirmwareUpdateWireTest : public ::testing::Test {
 TEST_F(FirmwareUpdateWireTest, ApplicationDisplayEndsWithTheNewFirmwareAndItsSettings) {
   StartDisplay();
   const sim::DisplaySettings before = display->Snapshot().settings;
-  EXPECT_EQ(UpdateAndFinish(), kFlashOk);
+  const Outcome updated = UpdateAndFinish();
+  EXPECT_EQ(updated, SUCCESS) << updated;
+  // What was programmed, for an installer to compare with what was meant.
+  EXPECT_EQ(updated.detail, "programmed " + std::string(test::kTestVersion) +
+                                ": 8192 bytes, 0x1000 to 0x2FFF");
   EXPECT_EQ(notes.Codes(), (std::vector<int>{6, 11, 11, 7, 12, 12, 16}));
   EXPECT_FALSE(notes.FractionsOf(kNotifyDecoding).empty());
 
@@ -106,7 +124,9 @@ TEST_F(FirmwareUpdateWireTest, ApplicationDisplayEndsWithTheNewFirmwareAndItsSet
 TEST_F(FirmwareUpdateWireTest, FailedUpdateLeavesABootLoaderThatASecondUpdateCompletes) {
   StartDisplay({.boot = {.goAheadStopsAfter = 300}});
   const sim::DisplaySettings before = display->Snapshot().settings;
-  EXPECT_EQ(UpdateAndFinish(), kFlashProgramFailed);
+  const Outcome outcome = UpdateAndFinish();
+  EXPECT_EQ(outcome, UPDATE_FAIL);
+  EXPECT_TRUE(outcome.detail.starts_with("go-ahead missing at 0x1000")) << outcome;
   const sim::DisplayState failed = display->Snapshot();
   EXPECT_TRUE(failed.bootMode);
   EXPECT_EQ(failed.flash[0xFFFF], 0xFF);
@@ -115,7 +135,7 @@ TEST_F(FirmwareUpdateWireTest, FailedUpdateLeavesABootLoaderThatASecondUpdateCom
   // Second attempt on the display found in its boot loader, whose settings cannot be read:
   // the settings read before the first attempt come back.
   display->SetFaults({});
-  EXPECT_EQ(UpdateAndFinish(), kFlashOk);
+  EXPECT_EQ(UpdateAndFinish(), SUCCESS);
   const sim::DisplayState after = display->Snapshot();
   EXPECT_TRUE(FlashHoldsImage());
   EXPECT_EQ(after.flash[0xFFFF], 0x55);
@@ -132,7 +152,7 @@ TEST_F(FirmwareUpdateWireTest, SettingsKeptOnOnePortAreRestoredOnAnother) {
   StartDisplay({.boot = {.vanishesAfter = 200}});
   const sim::DisplaySettings before = display->Snapshot().settings;
   const std::string firstPort = display->PortName();
-  EXPECT_NE(UpdateAndFinish(), kFlashOk);
+  EXPECT_EQ(UpdateAndFinish(), UPDATE_FAIL);
   EXPECT_FALSE(update.Restored().outcome.Ok()) << "the display is still in its boot loader";
 
   // Plugged in again: the same display, in its boot loader, on a new pseudo-terminal.
@@ -145,7 +165,7 @@ TEST_F(FirmwareUpdateWireTest, SettingsKeptOnOnePortAreRestoredOnAnother) {
   unplugged.reset();
   ASSERT_NE(display->PortName(), firstPort);
 
-  EXPECT_EQ(UpdateAndFinish(), kFlashOk);
+  EXPECT_EQ(UpdateAndFinish(), SUCCESS);
   EXPECT_TRUE(FlashHoldsImage());
   EXPECT_EQ(display->Snapshot().settings, before);
   const SettingsRestore& restored = update.Restored();
@@ -166,7 +186,9 @@ TEST_F(FirmwareUpdateWireTest, AnUpdateWhoseSettingsCannotBeRestoredFails) {
   std::string error;
   ASSERT_TRUE(display->Start(&error)) << error;
 
-  EXPECT_EQ(UpdateAndFinish(), kFlashSettingsNotRestored);
+  const Outcome finished = UpdateAndFinish();
+  EXPECT_EQ(finished, UPDATE_FAIL);
+  EXPECT_EQ(finished.detail, update.Restored().outcome.detail) << "the reason reaches the caller";
   EXPECT_TRUE(FlashHoldsImage());
   EXPECT_FALSE(display->Snapshot().bootMode) << "the new firmware runs";
   EXPECT_EQ(update.Restored().outcome, UPDATE_FAIL);
@@ -175,27 +197,118 @@ TEST_F(FirmwareUpdateWireTest, AnUpdateWhoseSettingsCannotBeRestoredFails) {
             "from before an update); set them again with /c:FILE");
 }
 
+// A file the update cannot program is refused with its reason before the display hears a
+// single byte: it is not switched to its boot loader, its information screen stays on, and a
+// working copy of an earlier update is removed, never programmed.
 TEST_F(FirmwareUpdateWireTest, BadFileEndsTheUpdateBeforeAnythingIsSent) {
   StartDisplay();
   EXPECT_EQ(update.Start(container, config, display->PortName()), NOT_CONNECT);
   ASSERT_EQ(Connect(link, display->PortName(), config), SUCCESS);
   std::filesystem::create_directories(folder.File("vfdconfig"));
-  const std::string stale = folder.Write("vfdconfig/BinTemp.bin", test::AsString(test::TestImage(0x2000)));
-  const std::string bad = folder.Write("other.ebin", "$BINE7QABC-V1.00-OTHER and more");
-  const sim::DisplayState before = display->Snapshot();
+  const auto containerOf = [](const std::vector<uint8_t>& plain) {
+    return test::AsString(*MakeContainerBytes(plain, test::kTestVersion));
+  };
+  const std::string good = containerOf(test::TestImage(0x2000, 0x1100));
   struct Case {
     std::string file;
     ResultCode code;
+    const char* reason;  // a fragment of it
   };
-  for (const Case& c : {Case{bad, NOT_EBIN_FILE}, Case{folder.File("none.ebin"), FILE_NOT_EXIST},
-                        Case{folder.Write("x.txt", "text"), UNKNOW_ERROR}}) {
-    EXPECT_EQ(update.Start(c.file, config, display->PortName()), c.code) << c.file;
+  const Case cases[] = {
+      {folder.Write("other.ebin", "$BINE7QABC-V1.00-OTHER and more"), NOT_EBIN_FILE,
+       "is for another display"},
+      {folder.File("none.ebin"), FILE_NOT_EXIST, "no such file"},
+      {folder.Write("x.txt", "text"), UNKNOW_ERROR, "neither in .bin"},
+      {folder.Write("magic.ebin", "#BINE" + good.substr(5)), NOT_EBIN_FILE, "no \"$BINE\" magic"},
+      {folder.Write("header.ebin", good.substr(0, 15)), NOT_EBIN_FILE, "truncated: 15 of 22 header bytes"},
+      {folder.Write("version.ebin", good.substr(0, 12) + std::string(1, '\0') + good.substr(13)),
+       NOT_EBIN_FILE, "version record too short: 7 of 17 characters"},
+      {folder.Write("small.ebin", good.substr(0, 100)), NOT_EBIN_FILE, "image below 0x1000 bytes (78)"},
+      {folder.Write("large.ebin", containerOf(test::TestImage(0x10001))), NOT_EBIN_FILE,
+       "image too large (65537 bytes)"},
+      {folder.Write("small.bin", test::AsString(test::TestImage(0xFFF, 0x10))), BIN_FILE_FAIL,
+       "image below 0x1000 bytes (4095)"},
+  };
+  const sim::DisplayState before = display->Snapshot();
+  uint64_t received = ReceivedAfterFence();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string stale =
+        folder.Write("vfdconfig/BinTemp.bin", test::AsString(test::TestImage(0x2000)));
+    const Outcome started = update.Start(c.file, config, display->PortName());
+    EXPECT_EQ(started, c.code);
+    EXPECT_NE(started.detail.find(c.reason), std::string::npos) << started.detail;
     EXPECT_FALSE(update.Running());
+    EXPECT_TRUE(link.Available());  // still connected, still in its application
+    const uint64_t now = ReceivedAfterFence();
+    EXPECT_EQ(now - received, BuildFrame(kCmdIdentityQuery).size()) << "the fence alone";
+    received = now;
+    EXPECT_EQ(std::filesystem::exists(stale), c.code == FILE_NOT_EXIST) << "never programmed";
   }
-  EXPECT_TRUE(link.Available());  // still connected, still in its application
   EXPECT_EQ(display->Snapshot().settings, before.settings);
   EXPECT_FALSE(display->Snapshot().bootMode);
   EXPECT_EQ(display->Snapshot().flash, before.flash);
+}
+
+// Each way an update can fail, on the real serial layer against the simulated display: it
+// ends with UPDATE_FAIL and a reason that names the step and the place (or, for a display
+// that does not come back, what became of its settings); the display is left where the
+// reason says.
+TEST_F(FirmwareUpdateWireTest, EveryBootLoaderFailureGivesItsOwnReason) {
+  constexpr const char* kAgain = "; the display waits in its boot loader: update it again";
+  image[0x1234] = 0x12;
+  container = folder.Write("new.ebin", test::AsString(*MakeContainerBytes(image, test::kTestVersion)));
+  struct Case {
+    const char* name;
+    sim::Faults faults;
+    std::string reason;
+    bool inBootLoader;   // where the display is left
+    bool faultsLater;    // the faults begin once the settings are read
+    bool notBack = false;  // the reason is the settings restore's
+  };
+  const Case cases[] = {
+      {"switch not taken", {.silent = true},
+       "the display did not take the switch into its boot loader (no AA to 18 CB 66 72 82); "
+       "check the cable, power the display off and on, and update again", false, true},
+      {"boot loader silent after the switch", {.boot = {.silent = true}},
+       "boot loader silent after the switch (no AA to its sync request); check the cable, power "
+       "the display off and on, and update again", false, false},
+      {"unexpected flash ID", {.boot = {.wrongFlashId = true}},
+       "unexpected flash ID (answered DA B7, expected DA B6): this display's flash cannot take "
+       "this program's updates", false, false},
+      {"erase refused", {.boot = {.eraseFailsAtPage = 0x2000}},
+       std::string("erase refused at page 0x2000 (status 1)") + kAgain, true, false},
+      {"go-ahead missing", {.boot = {.goAheadStopsAfter = 600}},
+       std::string("go-ahead missing at 0x2000 (no go-ahead after 712 of 4104 bytes)") + kAgain, true, false},
+      {"verify mismatch", {.boot = {.corruptReadAt = 0x1234}},
+       std::string("verify mismatch at 0x1234: expected 12, read FF") + kAgain, true, false},
+      {"marker not written", {.boot = {.markerFails = true}},
+       std::string("marker not written at 0xFFFF (read back as FF)") + kAgain, true, false},
+      // Programmed, but the application's identity answer is no longer recognised.
+      {"display not back", {.noPnPrefix = true}, "", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartDisplay(c.faultsLater ? sim::Faults{} : c.faults, sim::kBaud4800);  // found at once
+    const sim::DisplaySettings before = display->Snapshot().settings;
+    const Outcome failed =
+        UpdateAndFinish(c.faultsLater ? std::optional(c.faults) : std::nullopt);
+    EXPECT_EQ(failed, UPDATE_FAIL);
+    if (c.notBack) {
+      EXPECT_TRUE(failed.detail.starts_with(
+          "the display did not come back in its application after the update; the settings of"))
+          << failed;
+      EXPECT_EQ(failed.detail, update.Restored().outcome.detail);
+    } else {
+      EXPECT_EQ(failed.detail, c.reason);
+    }
+    const sim::DisplayState after = display->Snapshot();
+    EXPECT_EQ(after.bootMode, c.inBootLoader);
+    EXPECT_EQ(after.flash[0xFFFF], c.inBootLoader ? 0xFF : 0x55);
+    EXPECT_EQ(after.settings.message, before.message);  // never overwritten with zeros
+    EXPECT_FALSE(link.IsOpen());
+    display->Stop();
+  }
 }
 
 }  // namespace

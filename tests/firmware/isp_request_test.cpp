@@ -81,6 +81,10 @@ TEST_F(EmbedFlashTest, OtherFlashIdFailsButIsKept) {
   EXPECT_EQ(flash.manufacturerId, 0xDA);
   EXPECT_EQ(flash.deviceId, 0xB7);
   EXPECT_EQ(flash.FlashSize, 0u);
+  EXPECT_EQ(flash.failure, "answered DA B7, expected DA B6");
+  answer = [](const auto&) { return Reply({}); };
+  EXPECT_FALSE(flash.GetFlashID());
+  EXPECT_EQ(flash.failure, kNoAnswer);
 }
 
 TEST_F(EmbedFlashTest, EraseAlignsToThePageAndJudgesTheStatus) {
@@ -92,13 +96,16 @@ TEST_F(EmbedFlashTest, EraseAlignsToThePageAndJudgesTheStatus) {
     std::string header;
     uint8_t errorCode;
     uint32_t failAddress;
+    const char* failure;  // what a failed erase met; "" after a good one
   };
   const Case cases[] = {
-      {"top page", 0xFFFF, Reply({0x00, 0x12, 0x34}), true, "C0 F2 00 F0 01 00 03 00", 0, 0x1234},
-      {"first user page", 0x1000, Reply({0x00, 0xAB, 0xCD}), true, "C0 F2 00 10 01 00 03 00", 0, 0xABCD},
-      {"refused", 0x3000, Reply({0x02, 0x00, 0x00}), false, "C0 F2 00 30 01 00 03 00", 9, 0x3000},
-      {"no answer", 0x3456, Reply({}), false, "C0 F2 00 30 01 00 03 00", 9, 0x3000},
-      {"short answer", 0x2000, Reply({0x00, 0x00}), false, "C0 F2 00 20 01 00 03 00", 9, 0x2000},
+      {"top page", 0xFFFF, Reply({0x00, 0x12, 0x34}), true, "C0 F2 00 F0 01 00 03 00", 0, 0x1234, ""},
+      {"first user page", 0x1000, Reply({0x00, 0xAB, 0xCD}), true, "C0 F2 00 10 01 00 03 00", 0, 0xABCD, ""},
+      {"refused", 0x3000, Reply({0x02, 0x00, 0x00}), false, "C0 F2 00 30 01 00 03 00", 9, 0x3000,
+       "status 2"},
+      {"no answer", 0x3456, Reply({}), false, "C0 F2 00 30 01 00 03 00", 9, 0x3000, "no answer"},
+      {"short answer", 0x2000, Reply({0x00, 0x00}), false, "C0 F2 00 20 01 00 03 00", 9, 0x2000,
+       "no answer"},
   };
   answer = [](const auto&) { return Reply({0xDA, 0xB6}); };
   ASSERT_TRUE(flash.GetFlashID());
@@ -113,6 +120,8 @@ TEST_F(EmbedFlashTest, EraseAlignsToThePageAndJudgesTheStatus) {
         << c.name;
     EXPECT_EQ(flash.errorCode, c.errorCode) << c.name;
     EXPECT_EQ(flash.failAddress, c.failAddress) << c.name;
+    EXPECT_EQ(flash.failure, c.failure) << c.name;
+    flash.failure.clear();
   }
 }
 
@@ -158,6 +167,13 @@ TEST_F(EmbedFlashTest, MissingGoAheadFailsTheProgramRequest) {
   const std::vector<uint8_t> data(64, 0x11);
   EXPECT_EQ(flash.ProgramFlash(0x1000, 64, data.data()), 0u);
   EXPECT_EQ(fake.Written().size(), 4u);  // header and three pieces; no go-ahead for the fourth
+  EXPECT_TRUE(flash.goAheadMissing);
+  EXPECT_EQ(flash.failure, "no go-ahead after 32 of 72 bytes");
+  // A line that takes nothing is no missing go-ahead.
+  fake.writesFail = true;
+  EXPECT_EQ(flash.ProgramFlash(0x1000, 64, data.data()), 0u);
+  EXPECT_FALSE(flash.goAheadMissing);
+  EXPECT_EQ(flash.failure, "the line took no more after 0 of 72 bytes");
 }
 
 TEST_F(EmbedFlashTest, ReadTakesExactlyTheLengthOrNothing) {
@@ -180,6 +196,7 @@ TEST_F(EmbedFlashTest, PrepareActivateAndFinalizeOnTheLine) {
   answer = [](const auto&) { return Reply({0x00}); };
   EXPECT_FALSE(flash.PrepareForISP());
   EXPECT_EQ(flash.errorCode, kFlashPrepareFailed);
+  EXPECT_EQ(flash.failure, "answered 00");
 
   // Activation: the marker as a one-byte program request, then read back. The boot loader
   // sends no go-ahead after the last piece: the read-back that follows does not drain.
@@ -204,6 +221,7 @@ TEST_F(EmbedFlashTest, PrepareActivateAndFinalizeOnTheLine) {
   };
   EXPECT_FALSE(flash.ActivateUserMode());
   EXPECT_EQ(flash.errorCode, kFlashActivateFailed);
+  EXPECT_EQ(flash.failure, "read back as FF");
 
   // Finalize: one drain, 8 bytes, nothing read after them; an earlier code stays.
   answer = [](const auto&) { return Reply({}); };
@@ -262,18 +280,21 @@ TEST_F(EnterIspTest, FailuresCloseTheLinkWhereTheLineIsLost) {
     const char* name;
     std::function<Answer(const std::vector<uint8_t>&)> answer;
     bool stillOpen;
+    const char* reason;
   };
   const Case cases[] = {
-      {"no answer to the boot frame", [](const auto&) { return Reply({}); }, true},
-      {"boot frame answered wrongly", [](const auto&) { return Reply({0x55}); }, true},
+      {"no answer to the boot frame", [](const auto&) { return Reply({}); }, true, kSwitchRefused},
+      {"boot frame answered wrongly", [](const auto&) { return Reply({0x55}); }, true, kSwitchRefused},
       {"sync unanswered",
        [](const std::vector<uint8_t>& f) { return f[0] == 0x18 ? Reply({0xAA}) : Reply({}); },
-       false},
+       false, "boot loader silent after the switch (no AA to its sync request)"},
   };
   for (const Case& c : cases) {
     Connected(0);
     fake.script = [&](const std::string&, const std::vector<uint8_t>& f) { return c.answer(f); };
-    EXPECT_EQ(EnterISP(link), UNKNOW_ERROR) << c.name;
+    const Outcome entered = EnterISP(link);
+    EXPECT_EQ(entered, UNKNOW_ERROR) << c.name;
+    EXPECT_EQ(entered.detail, c.reason) << c.name;
     EXPECT_EQ(link.IsOpen(), c.stillOpen) << c.name;
     EXPECT_EQ(fake.OpenHandles(), c.stillOpen ? 1u : 0u) << c.name;
     link.Close();

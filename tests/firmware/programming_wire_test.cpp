@@ -48,6 +48,7 @@ class ProgrammingWireTest : public ::testing::Test {
       ASSERT_TRUE(notes.WaitForEnd(60s));
       EXPECT_TRUE(thread.Ended());
       thread.Wait();
+      result = thread.Result();
     }
     if (flash.errorCode == kFlashOk) {
       EXPECT_TRUE(flash.ActivateUserMode());
@@ -77,6 +78,7 @@ class ProgrammingWireTest : public ::testing::Test {
   TEmbedFlash flash{serial, sleeper};
   RecordingNotifications notes;
   std::unique_ptr<sim::PtyDisplay> display;
+  Outcome result;  // the body's, of the last Update
 };
 
 TEST_F(ProgrammingWireTest, SizesFromOnePageToTheWholeFlash) {
@@ -96,6 +98,7 @@ TEST_F(ProgrammingWireTest, SizesFromOnePageToTheWholeFlash) {
     std::vector<uint8_t> image = test::TestImage(c.size, 0x1100);
     Update(image);
     EXPECT_EQ(flash.errorCode, kFlashOk);
+    EXPECT_EQ(result, SUCCESS) << result;
     EXPECT_EQ(notes.Codes(), c.codes);
     EXPECT_TRUE(FlashHolds(image));
     EXPECT_EQ(Marker(), 0x55);
@@ -119,6 +122,7 @@ TEST_F(ProgrammingWireTest, WholeFlashIsProgrammedWithoutASecondErase) {
   TraceCapture trace;
   Update(image);
   EXPECT_EQ(flash.errorCode, kFlashOk);
+  EXPECT_EQ(result, SUCCESS) << result;
   EXPECT_TRUE(FlashHolds({image.begin(), image.end() - 1}));
   EXPECT_EQ(Marker(), 0x55);
   size_t erases = 0;
@@ -133,20 +137,27 @@ TEST_F(ProgrammingWireTest, FailuresLeaveTheDisplayInItsBootLoaderWithoutMarker)
     size_t size;
     uint8_t errorCode;
     uint32_t failAddress;
-    const char* text;   // in the trace
-    bool erased;        // the marker went with the top page
+    const char* reason;  // the whole detail of the UPDATE_FAIL
+    bool erased;         // the marker went with the top page
   };
+  constexpr const char* kAgain = "; the display waits in its boot loader: update it again";
   const Case cases[] = {
+      {"silent boot loader", {.boot = {.silent = true}}, 0x3000, kFlashPrepareFailed, 0,
+       "boot loader silent (sync request: no answer); check the cable, power "
+       "the display off and on, and update again", false},
       {"wrong flash ID", {.boot = {.wrongFlashId = true}}, 0x3000, kFlashIdFailed, 0,
-       "Get Flash ID Failed", false},
-      {"too large", {}, 0x10001, kFlashFileTooLarge, 0, "File Too Large", false},
-      {"too small", {}, 0xFFF, kFlashFileTooSmall, 0, "File Too Small", false},
+       "unexpected flash ID (answered DA B7, expected DA B6): this display's flash cannot take "
+       "this program's updates", false},
+      {"too large", {}, 0x10001, kFlashFileTooLarge, 0,
+       "the working copy is larger than the flash (65537 bytes)", false},
+      {"too small", {}, 0xFFF, kFlashFileTooSmall, 0, "the working copy ends below 0x1000 (4095 bytes)",
+       false},
       {"erase fails", {.boot = {.eraseFailsAtPage = 0x3000}}, 0x5000, kFlashEraseFailed, 0x3000,
-       "Erase Flash Failed at 0x3000", true},
+       "erase refused at page 0x3000 (status 1)", true},
       {"corrupt byte", {.boot = {.corruptReadAt = 0x1234}}, 0x3000, kFlashVerifyFailed, 0x1234,
-       "Verify Flash Failed at 0x1234 (ff, should be 12)", true},
+       "verify mismatch at 0x1234: expected 12, read FF", true},
       {"go-ahead stops", {.boot = {.goAheadStopsAfter = 600}}, 0x3000, kFlashProgramFailed, 0x2000,
-       "Program Flash Failed at 0x2000", true},
+       "go-ahead missing at 0x2000 (no go-ahead after 712 of 4104 bytes)", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,11 +165,11 @@ TEST_F(ProgrammingWireTest, FailuresLeaveTheDisplayInItsBootLoaderWithoutMarker)
     StartDisplay(c.faults);
     std::vector<uint8_t> image = test::TestImage(c.size, 0x1100);
     if (c.size > 0x1234) image[0x1234] = 0x12;
-    TraceCapture trace;
     Update(image);
     EXPECT_EQ(flash.errorCode, c.errorCode);
     EXPECT_EQ(flash.failAddress, c.failAddress);
-    EXPECT_TRUE(trace.Contains(c.text));
+    EXPECT_EQ(result, UPDATE_FAIL);
+    EXPECT_EQ(result.detail, c.erased ? c.reason + std::string(kAgain) : c.reason);
     EXPECT_EQ(notes.Codes().back(), kNotifyUpdateEnd);
     EXPECT_EQ(Marker(), c.erased ? 0xFF : 0x55);
     // Without the marker the display stays in its boot loader, where a second update can
@@ -175,6 +186,9 @@ TEST_F(ProgrammingWireTest, StopRequestEndsAtTheNextStopCheck) {
     TProgramFlashThread thread(flash, workingCopy, notes, link, link.Lend());
     thread.Terminate();
     ASSERT_TRUE(notes.WaitForEnd(10s));
+    thread.Wait();
+    EXPECT_EQ(thread.Result(), UPDATE_FAIL);
+    EXPECT_TRUE(thread.Result().detail.starts_with("stopped before the end")) << thread.Result();
   }
   EXPECT_EQ(flash.errorCode, kFlashStopped);
 }

@@ -119,6 +119,29 @@ TEST_F(BootLoaderTest, FaultsOfTheProgrammingSession) {
   EXPECT_TRUE(vanishes.Feed(kSync).answer.empty());
 }
 
+// The switch is taken (the application answers AA and is gone), but the boot loader behind
+// it says nothing to any request.
+TEST_F(BootLoaderTest, SilentBootLoaderTakesTheSwitchAndAnswersNothing) {
+  DisplayModel app({}, {.boot = {.silent = true}});
+  EXPECT_EQ(app.Feed(kEnterBoot).answer, Bytes{0xAA});
+  EXPECT_TRUE(app.State().bootMode);
+  for (const Bytes& request : {kSync, kIdentity, kFlashId, Erase(0x1000), Read(0x1000, 4)}) {
+    EXPECT_TRUE(app.Feed(request).answer.empty());
+  }
+}
+
+// Every byte programs as asked but the marker's: FFFF stays erased, and the display stays in
+// its boot loader after the finalize request.
+TEST_F(BootLoaderTest, MarkerThatFailsLeavesTheDisplayInItsBootLoader) {
+  model.SetFaults({.boot = {.markerFails = true}});
+  model.Feed(Erase(0xF000));
+  EXPECT_EQ(ProgramInPieces(0xFFF8, Bytes(8, 0x55)), Bytes{kGoAhead});
+  EXPECT_EQ(Flash()[0xFFFE], 0x55);
+  EXPECT_EQ(Flash()[0xFFFF], 0xFF);
+  model.Feed(kFinalize);
+  EXPECT_TRUE(model.State().bootMode);
+}
+
 TEST_F(BootLoaderTest, FinalizeStartsTheApplicationOnlyWithTheMarker) {
   model.Feed(Erase(0xFFFF));
   const FeedResult stays = model.Feed(kFinalize);
@@ -169,15 +192,19 @@ TEST(BootLoaderOptionsTest, FaultsFromTheCommandLine) {
   std::string error;
   ASSERT_TRUE(ParseVfdsimOptions({"--fault", "flash-id", "--fault", "erase-fail=0x3456",
                                   "--fault=corrupt-read=0x1234", "--fault", "go-ahead-stops=600",
-                                  "--fault", "vanish=7"},
+                                  "--fault", "vanish=7", "--fault", "boot-silent", "--fault",
+                                  "marker-fail"},
                                  o, error))
       << error;
+  EXPECT_TRUE(o.faults.boot.silent);
+  EXPECT_TRUE(o.faults.boot.markerFails);
   EXPECT_TRUE(o.faults.boot.wrongFlashId);
   EXPECT_EQ(o.faults.boot.eraseFailsAtPage, 0x3000u);
   EXPECT_EQ(o.faults.boot.corruptReadAt, 0x1234u);
   EXPECT_EQ(o.faults.boot.goAheadStopsAfter, 600u);
   EXPECT_EQ(o.faults.boot.vanishesAfter, 7u);
-  for (const char* bad : {"erase-fail=0x10000", "corrupt-read=", "vanish=x", "go-ahead-stops"}) {
+  for (const char* bad : {"erase-fail=0x10000", "corrupt-read=", "vanish=x", "go-ahead-stops",
+                          "boot-silent=1", "marker-fail=0xFFFF"}) {
     VfdsimOptions other;
     EXPECT_FALSE(ParseVfdsimOptions({"--fault", bad}, other, error)) << bad;
   }

@@ -59,7 +59,8 @@ TEST_F(FirmwarePageTest, OpenFileTakesOnlyAContainer) {
                    QString::fromStdString(container)};
   Press(kFuncOpenBin);
   ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Please select EBIN file!"));
+  EXPECT_EQ(dialogs.boxes[0].text.toStdString(),
+            "Please select EBIN file!\n" + folder.File("image.bin") + ": not a .ebin container");
   EXPECT_TRUE(Child<QLineEdit>("Edit2")->text().isEmpty());
   Press(kFuncOpenBin);
   EXPECT_EQ(dialogs.boxes.size(), 1u);
