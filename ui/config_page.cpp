@@ -50,6 +50,15 @@ void SelectNumber(QComboBox* combo, uint8_t value) {
   }
 }
 
+// The record pads the message with spaces to its full length; the field shows it without that
+// padding, so that typing at its end adds characters. Taking the field into the record pads
+// it again, so what is sent and exported does not change.
+QString WithoutPadding(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text[end - 1] == u' ') --end;
+  return text.left(end);
+}
+
 }  // namespace
 
 ConfigPage::ConfigPage(QWidget* parent, DeviceConfig& config, const ChoiceLists& lists,
@@ -172,6 +181,7 @@ void ConfigPage::Edit1KeyUp() {
   if (Edit1->text().size() <= kMessageKeptChars) return;
   const int caret = std::min(Edit1->cursorPosition(), kMessageKeptChars);
   Edit1->setText(Edit1->text().left(kMessageKeptChars));
+  Edit1->setModified(true);  // still the user's text
   Edit1->setCursorPosition(caret);
 }
 
@@ -232,7 +242,8 @@ void ConfigPage::SelectFromConfig() {
   SelectPosition(combos_[kTagCommandType], config_.commandType - '0');
   UpdateMessageCodePage();
   CheckBox1->setChecked(config_._DisInfo != 0);
-  Edit1->setText(QString::fromStdString(MessageToText(config_, messageCodePage_)));
+  recordMessage_ = QString::fromStdString(MessageToText(config_, messageCodePage_));
+  Edit1->setText(WithoutPadding(recordMessage_));
 }
 
 void ConfigPage::TakeIntoConfig() {
@@ -256,7 +267,8 @@ ReportInputs ConfigPage::ReportTexts() const {
   in.commandType = combos_[kTagCommandType]->currentText().toStdString();
   in.displayInfo = config_._DisInfo != 0;
   in.messageComplete = config_.messageComplete != 0;
-  in.messageText = Edit1->text().toStdString();
+  // Unedited, the report shows the record's message as it stands, padding and all.
+  in.messageText = (Edit1->isModified() ? Edit1->text() : recordMessage_).toStdString();
   return in;
 }
 

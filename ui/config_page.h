@@ -66,6 +66,7 @@ class ConfigPage final : public QWidget {
   std::array<QLabel*, 8> labels_{};
   QCheckBox* CheckBox1 = nullptr;
   QLineEdit* Edit1 = nullptr;
+  QString recordMessage_;  // the record's message as SelectFromConfig last read it
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
