@@ -15,6 +15,7 @@
 #include "ui/config_page.h"
 #include "ui/model/init_lists.h"
 #include "ui/dispatcher_families.h"
+#include "ui/focus_mark.h"
 #include "ui/font_grid.h"
 #include "ui/progress_window.h"
 
@@ -58,6 +59,8 @@ TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QSt
   connect(encryptionKey, &QShortcut::activated, this, [this] { FormKeyPress(QChar(28)); });
 
   FormCreate();
+  AssignMnemonics();
+  new FocusMark(this);
 
   // The window starts in the middle of the screen it opens on.
   if (const QScreen* screen = this->screen())

@@ -106,6 +106,8 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   void FormKeyPress(QChar character);
   void BtnDown(QObject* sender);
   void BtnUp(QObject* sender);
+  // Alt+letter for the menu, the tabs and every page's buttons (after the captions are read).
+  void AssignMnemonics();
 
   // --- configuration page ---
   void SetupUIwithDevCfg();

@@ -111,7 +111,7 @@ void TForm1::BuildMenu() {
         MakeSkinPair(this, kMenuLeft, kPageTop + row * kMenuStep, kMenuWidth, kMenuHeight,
                      QStringLiteral("Image%1").arg(i + 1), QStringLiteral("Button%1").arg(i + 1),
                      QString::fromLatin1(kMenuCaptions[i]));
-    menu_[i].caption->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    menu_[i].caption->setStyleSheet(CaptionStyle(QStringLiteral("color: white; font-weight: bold;")));
     menu_[i].picture->installEventFilter(this);
     menu_[i].caption->installEventFilter(this);
     if (i == kMenuHelp) {

@@ -10,6 +10,8 @@
 #include "ui/dialogs.h"
 #include "ui/font_grid.h"
 #include "ui/main_window.h"
+#include "ui/mnemonics.h"
+#include "ui/focus_mark.h"
 #include "ui/model/variant_rules.h"
 
 namespace vfd {
@@ -101,10 +103,35 @@ void TForm1::SelectTab(QWidget* tab) {
 }
 
 // Hiding the current tab makes another one current; that is no choice of the user's either.
+// A hidden tab is disabled as well: the tab bar's arrow keys and Ctrl+Tab skip disabled tabs
+// but not merely hidden ones.
 void TForm1::SetTabShown(QWidget* tab, bool shown) {
   programTabChange_ = true;
-  PageControl1->setTabVisible(PageControl1->indexOf(tab), shown);
+  const int index = PageControl1->indexOf(tab);
+  PageControl1->setTabVisible(index, shown);
+  PageControl1->setTabEnabled(index, shown);
   programTabChange_ = false;
+}
+
+// The menu's letters hold on every page; a page's buttons and the settings tabs take letters
+// the menu left free.
+void TForm1::AssignMnemonics() {
+  QString menuLetters;
+  for (const SkinPair& entry : menu_) {
+    if (!entry.caption->isHidden()) GiveMnemonic(entry.caption, menuLetters);
+  }
+  QString tabLetters = menuLetters;
+  for (int i = 0; i < PageControl1->count(); ++i)
+    PageControl1->setTabText(i, WithMnemonic(PageControl1->tabText(i), tabLetters));
+  // Each page's letters are its own copy: pages are never shown together.
+  const auto giveLetters = [](QWidget* page, QString letters) {
+    for (QLabel* caption : page->findChildren<QLabel*>()) {
+      if (caption->property(kMarksOwnFocus).toBool()) GiveMnemonic(caption, letters);
+    }
+  };
+  giveLetters(ScanGroup, menuLetters);
+  giveLetters(CheckGroup, menuLetters);
+  for (QWidget* tab : {TabSheet1, TabSheet2, TabSheet3, TabSheet4}) giveLetters(tab, tabLetters);
 }
 
 void TForm1::BtnDown(QObject* sender) {
@@ -150,9 +177,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const bool button = owns(buttons_);
   if (!button && !owns(menu_)) return QWidget::eventFilter(watched, event);
   switch (event->type()) {
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
-      ShowFocusFrame(static_cast<QLabel*>(watched), event->type() == QEvent::FocusIn);
+    case QEvent::Shortcut:
+      // A menu entry's letter opens its page; the label then takes the focus.
+      if (!button) PageControl(watched);
       break;
     case QEvent::KeyPress:
       if (!IsActivationKey(event)) break;
