@@ -21,8 +21,15 @@ constexpr int kResizeCornerPx = 5;  // the 5 x 5 corner at the top left of LogoI
 constexpr int kSmallestLogoPx = 1;  // a picture resized past its far corner keeps one pixel
 constexpr int kKeyStepLargePx = 10;  // an arrow with Ctrl moves or resizes the picture this far
 constexpr int kButtonWidth = 124, kButtonHeight = 30;
-constexpr char kBitmapFilter[] = "bmp file|*.bmp";
 constexpr size_t kMaxPictureFileBytes = 32u << 20;  // far beyond any logo, bounded all the same
+
+// Every picture format the toolkit reads here, then all files.
+std::string PictureFilter() {
+  std::string patterns;
+  for (const QByteArray& format : QImageReader::supportedImageFormats())
+    patterns += (patterns.empty() ? "*." : ";*.") + format.toLower().toStdString();
+  return "Pictures|" + patterns + "|All files|*";
+}
 
 QImage CanvasImage(const LogoCanvas& canvas) {
   QImage image(kLogoWidth, kLogoHeight, QImage::Format_ARGB32);
@@ -110,7 +117,7 @@ LogoPlacement LogoPage::Placement() const {
 }
 
 void LogoPage::LoadBitmap_cmdClick() {
-  const std::optional<std::string> file = dispatcher_.view().AskFile(false, kBitmapFilter, "");
+  const std::optional<std::string> file = dispatcher_.view().AskFile(false, PictureFilter(), "");
   if (!file) return;
   std::string why;
   const QImage loaded = ReadPicture(*file, why);

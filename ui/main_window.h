@@ -16,6 +16,7 @@
 #include "device/link_events.h"
 #include "platform/link_port.h"
 #include "platform/sleeper.h"
+#include "ui/dialog_folders.h"
 #include "ui/dispatcher.h"
 #include "ui/dispatcher_families.h"
 #include "ui/dispatcher_view.h"
@@ -48,7 +49,7 @@ inline constexpr int kButtonTableEntries = kFuncCodeCount;
 
 class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherView {
  public:
-  // appDir is the program's folder: every file dialog starts there; res/ and the external
+  // appDir is the program's folder: res/ and the external
   // writer program are looked up beside it, then in the installed data folder
   // (platform/program_files.h). The services must outlive the window.
   TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QString& appDir,
@@ -177,6 +178,7 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   void RebuildReport();
 
   Dialogs& dialogs_;
+  DialogFolders dialogFolders_;
   const QString appDir_;
   const QString resDir_;
   TForm4* progress_ = nullptr;

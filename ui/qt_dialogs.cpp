@@ -14,7 +14,10 @@ QString ToolkitFilter(const QString& filter) {
   const QStringList parts = filter.split(u'|');
   QStringList entries;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    entries << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
+    const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
+    const QString shown = QStringLiteral("(%1)").arg(patterns);
+    // A description that already shows its patterns ("luf files (*.luf)") keeps them once.
+    entries << (parts[i].endsWith(shown) ? parts[i] : QStringLiteral("%1 %2").arg(parts[i], shown));
   }
   return entries.join(QStringLiteral(";;"));
 }
