@@ -18,6 +18,7 @@
 #include "ui/focus_mark.h"
 #include "ui/font_grid.h"
 #include "ui/progress_window.h"
+#include "ui/window_placement.h"
 
 namespace vfd {
 
@@ -62,9 +63,8 @@ TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QSt
   AssignMnemonics();
   new FocusMark(this);
 
-  // The window starts in the middle of the screen it opens on.
-  if (const QScreen* screen = this->screen())
-    move(screen->availableGeometry().center() - rect().center());
+  // The window starts in the middle of the screen it opens on, its title always on it.
+  if (const QScreen* screen = this->screen()) move(PlaceInside(screen->availableGeometry(), size()));
 }
 
 TForm1::~TForm1() {
