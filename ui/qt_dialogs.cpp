@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
@@ -119,6 +120,9 @@ int QtDialogs::MessageBox(const QString& text, const QString& title, unsigned ty
   QMessageBox box(BoxIcon(title, type), title, text, ButtonsOf(type), parent_);
   WidenForTitle(box);
   DressAsBox(box, parent_);
+  // A box of a fixed size: window managers that keep a maximise button for a dialog whatever
+  // its hints (openbox) drop it for a window that cannot be resized.
+  if (box.layout() != nullptr) box.layout()->setSizeConstraint(QLayout::SetFixedSize);
   // Closing the box with Escape or its frame counts as Cancel (No for a Yes/No question).
   box.setEscapeButton(type == kBoxYesNo ? QMessageBox::No
                       : type == kBoxOk  ? QMessageBox::Ok
