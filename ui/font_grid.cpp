@@ -7,11 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "font/working_copy.h"
 #include "platform/debug_trace.h"
 #include "ui/glyph_editor.h"
+#include "ui/grid_scaling.h"
 
 namespace vfd {
 namespace {
@@ -51,7 +53,16 @@ class GridCanvas final : public Pressable {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, canvas_); }
+  void paintEvent(QPaintEvent*) override {
+    const qreal scale = devicePixelRatioF();
+    QPainter painter(this);
+    if (scale == std::floor(scale)) {
+      painter.drawImage(0, 0, canvas_);  // whole multiples keep every line even
+    } else {
+      painter.drawImage(0, 0, GridAtScale(canvas_, kFontColumns, kCellWidth, kFontRows,
+                                          kCellHeight, scale));
+    }
+  }
   void keyPressEvent(QKeyEvent* event) override {
     if (!onKey_(*event)) Pressable::keyPressEvent(event);
   }
