@@ -138,6 +138,8 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Closing by any path (Exit, Alt+F4, the window manager) while busy asks first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // Construction (main_window_layout.cpp).
@@ -237,6 +239,7 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   int marqueeLine_ = 0;
   bool marqueeDown_ = true;
   bool programTabChange_ = false;  // the program, not the user, is changing the tab
+  bool exitConfirmed_ = false;     // Exit asked already: closing does not ask again
 };
 
 }  // namespace vfd

@@ -1,5 +1,6 @@
 // Menu, pages, tabs, the skinned buttons' mouse and key handling, and keys.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,7 +50,11 @@ void TForm1::PageControl(QObject* sender) {
 }
 
 void TForm1::MenuControl(int index) {
-  for (QGroupBox* page : {ScanGroup, Group_Index, CheckGroup, ChangeGroup}) page->hide();
+  QGroupBox* shownBefore = nullptr;
+  for (QGroupBox* page : {ScanGroup, Group_Index, CheckGroup, ChangeGroup}) {
+    if (!page->isHidden()) shownBefore = page;
+    page->hide();
+  }
   fontGrid_->HideSelection();
   switch (index) {
     case kMenuScan:
@@ -68,7 +73,11 @@ void TForm1::MenuControl(int index) {
       ChangeGroup->show();
       break;
     case kMenuExit:
-      if (dispatcher_.busy && ErrControl(CONFIRM_EXIT) != kAnswerOk) break;
+      if (dispatcher_.busy && ErrControl(CONFIRM_EXIT) != kAnswerOk) {
+        if (shownBefore != nullptr) shownBefore->show();  // Cancel: the page as it was
+        break;
+      }
+      exitConfirmed_ = true;
       close();
       QApplication::quit();
       break;
@@ -160,6 +169,14 @@ void TForm1::FormKeyPress(QChar character) {
   if (character != kEncryptionToggleChar) return;
   const SkinPair& encryption = buttons_[kFuncEncryption];
   encryption.SetVisible(encryption.picture->isHidden());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (dispatcher_.busy && !exitConfirmed_ && ErrControl(CONFIRM_EXIT) != kAnswerOk) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
