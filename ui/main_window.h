@@ -107,6 +107,9 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   void FormKeyPress(QChar character);
   void BtnDown(QObject* sender);
   void BtnUp(QObject* sender);
+  // After Connect or Auto-Scan: what was tried, on which port, and why it failed; empty once
+  // a display answered.
+  void ShowLinkAttempt(int code);
   // Alt+letter for the menu, the tabs and every page's buttons (after the captions are read).
   void AssignMnemonics();
 
@@ -195,6 +198,7 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   QLabel* Image28 = nullptr;
   QLabel* Label35 = nullptr;
   QLabel* Label36 = nullptr;
+  QLabel* linkStatus_ = nullptr;  // the last failed Connect or Auto-Scan, until the next one
 
   std::array<SkinPair, kMenuEntries> menu_;
   QLabel* highlighted_ = nullptr;  // the menu picture carrying motion.jpg

@@ -101,6 +101,10 @@ void TForm1::BuildTitle() {
   Image28->setScaledContents(true);
   Label35 = MakeLabel(this, QStringLiteral("Label35"), QString(), 46, 8, 200);
   Label36 = MakeLabel(this, QStringLiteral("Label36"), QString(), 46, 28, 200);
+  // Where the indicator stands while there is no link: the last failed Connect or Auto-Scan.
+  linkStatus_ = MakeLabel(this, QStringLiteral("LinkStatus"), QString(), 8, 4, 420, 44);
+  linkStatus_->setWordWrap(true);
+  linkStatus_->setStyleSheet(QStringLiteral("color: #A00000;"));
   ShowLinkIndicator(false);
 }
 

@@ -13,6 +13,7 @@
 #include "ui/main_window.h"
 #include "ui/mnemonics.h"
 #include "ui/focus_mark.h"
+#include "ui/progress_window.h"
 #include "ui/model/variant_rules.h"
 
 namespace vfd {
@@ -153,10 +154,25 @@ void TForm1::BtnDown(QObject* sender) {
   if (position >= 0) {
     buttons_[position].picture->setPixmap(skins_.buttonDown);
     FuncControl(position);
+    if (position == kFuncConnect || position == kFuncAutoScan) ShowLinkAttempt(position);
     BtnUp(sender);
   }
   // The update keeps busy set until it ends or is refused.
   if (position != kFuncUpdate) dispatcher_.busy = false;
+}
+
+// The reason is the progress window's last status text, which the scan leaves there.
+void TForm1::ShowLinkAttempt(int code) {
+  if (Linked() || !isVisible()) {
+    linkStatus_->clear();
+    return;
+  }
+  const QString tried = buttons_[code].caption->text().remove(u'&');
+  const QString port = code == kFuncAutoScan ? QStringLiteral("every port")
+                                             : QString::fromStdString(SelectedPort());
+  const QString why = progress_ != nullptr ? progress_->StatusLabel().text() : QString();
+  linkStatus_->setText(port.isEmpty() ? QStringLiteral("%1: no port chosen").arg(tried)
+                                      : QStringLiteral("%1 on %2: %3").arg(tried, port, why));
 }
 
 void TForm1::BtnUp(QObject* sender) {
