@@ -21,12 +21,11 @@
 // sleep before the read. The ratio wall / floor should stay at or below 1.05. The process's
 // CPU time over the same span (getrusage, the display's thread included) shows that the
 // waits block instead of spinning. Then the firmware update and the containers
-// (firmware_bench.cpp); --firmware runs those alone.
-#include <sys/resource.h>
+// (firmware_bench.cpp; --firmware runs those alone) and the auto-scan of eight ports with the
+// display on the last (scan_bench.cpp; --scan runs it alone).
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +34,8 @@
 #include <vector>
 
 #include "bench/firmware_bench.h"
+#include "bench/measure.h"
+#include "bench/scan_bench.h"
 #include "device/device_config.h"
 #include "device/device_link.h"
 #include "device/line_memory.h"
@@ -49,7 +50,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vfd::bench::Measure;
+using vfd::bench::Median;
+using vfd::bench::Sample;
 
 constexpr int kDefaultRuns = 3;
 constexpr int kLatencyMs = 5;
@@ -84,32 +87,6 @@ double AnswerBeyondSleepMs(int n, double sleepMs) {
   return std::max(0.0, answerMs - sleepMs);
 }
 
-double CpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-struct Sample {
-  double wallMs;
-  double cpuMs;
-};
-
-Sample Measure(const std::function<bool()>& run, bool* ok) {
-  const double cpuBefore = CpuMs();
-  const Clock::time_point start = Clock::now();
-  *ok = run() && *ok;
-  const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  return {wallMs, CpuMs() - cpuBefore};
-}
-
-Sample Median(std::vector<Sample> samples) {
-  std::sort(samples.begin(), samples.end(),
-            [](const Sample& a, const Sample& b) { return a.wallMs < b.wallMs; });
-  return samples[samples.size() / 2];
-}
-
 struct Row {
   const char* name;
   double floorMs;
@@ -138,20 +115,25 @@ bool Print(const std::vector<Row>& rows, int runs) {
 int main(int argc, char** argv) {
   int runs = kDefaultRuns;
   bool firmwareOnly = false;
+  bool scanOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--firmware") == 0) {
       firmwareOnly = true;
+    } else if (std::strcmp(argv[i], "--scan") == 0) {
+      scanOnly = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--runs N] [--firmware]   (N >= 1, default %d; --firmware: the "
-                   "firmware update and containers only)\n",
+                   "usage: %s [--runs N] [--firmware | --scan]   (N >= 1, default %d; "
+                   "--firmware: the firmware update and containers only; --scan: the auto-scan "
+                   "of eight ports only)\n",
                    argv[0], kDefaultRuns);
       return 2;
     }
   }
   if (firmwareOnly) return vfd::bench::RunFirmwareBench(runs) ? 0 : 1;
+  if (scanOnly) return vfd::bench::RunScanBench(runs) ? 0 : 1;
 
   vfd::sim::DisplayState state;
   state.settings.baudCode = vfd::sim::kBaud38400;
@@ -289,5 +271,6 @@ int main(int argc, char** argv) {
               known, kKnownConnectTargetMs, reconfigured, kReconfigureTargetMs);
   const bool fast = known < kKnownConnectTargetMs && reconfigured < kReconfigureTargetMs;
   const bool firmwareWithin = vfd::bench::RunFirmwareBench(runs);
-  return exchangesWithin && connectsWithin && fast && firmwareWithin ? 0 : 1;
+  const bool scanWithin = vfd::bench::RunScanBench(runs);
+  return exchangesWithin && connectsWithin && fast && firmwareWithin && scanWithin ? 0 : 1;
 }
