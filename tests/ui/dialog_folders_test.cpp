@@ -3,7 +3,7 @@
 #include <QDir>
 #include <filesystem>
 
-#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_folder.h"
 #include "ui/dialog_folders.h"
 #include "window_fixture.h"
@@ -31,7 +31,7 @@ class DialogFoldersTest : public WindowFixture {
   }
 
   TempFolder home;
-  ScopedEnv homeEnv{"HOME", home.path()};
+  ScopedVariable homeEnv{"HOME", home.path().c_str()};
 };
 
 TEST_F(DialogFoldersTest, FirstInTheDocumentsFolderElseInTheHomeFolder) {
