@@ -14,7 +14,7 @@
 #include "platform/program_files.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
-#include "ui/model/choice_lists.h"
+#include "control/choice_lists.h"
 #include "ui/user_settings.h"
 
 namespace vfd {
@@ -60,15 +60,16 @@ void TForm1::HandOverToLcmWriter() {
   if (answer != kAnswerYes) return;
 
   // The enter-boot frame 18 CB 66 72 82 tells the display the writer takes over the line.
-  if (Linked()) Send(dispatcher_.deviceLink, BuildFrame(kCmdEnterBoot), kPauses.handOverMs);
-  dispatcher_.deviceLink.Close();
-  ShowLinkStatus(false, dispatcher_.currentPort);  // the writer owns the port from here on
+  DeviceLink& link = dispatcher_.HandOverLink();
+  if (Linked()) Send(link, BuildFrame(kCmdEnterBoot), kPauses.handOverMs);
+  link.Close();
+  ShowLinkStatus(false, dispatcher_.CurrentPort());  // the writer owns the port from here on
 
   // Never through a shell: the firmware text comes from the display. The writer runs in the
   // folder where it was found.
-  if (StartProcess(program, LcmWriterArguments(dispatcher_.deviceConfig, dispatcher_.currentPort),
+  if (StartProcess(program, LcmWriterArguments(dispatcher_.Config(), dispatcher_.CurrentPort()),
                    std::filesystem::path(program).parent_path())) {
-    dispatcher_.deviceLink.sleeper.SleepMs(kLcmWriterStartWaitMs);
+    link.sleeper.SleepMs(kLcmWriterStartWaitMs);
   } else {
     dialogs_.MessageBox(QStringLiteral("The LCM writer %1 did not start.")
                             .arg(QFile::decodeName(program.c_str())),

@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "logo/logo_compose.h"
-#include "ui/dispatcher.h"
+#include "control/dispatcher.h"
 #include "ui/skin_button.h"
 
 class QGroupBox;
@@ -21,8 +21,8 @@ namespace vfd {
 
 class LogoPage final : public QWidget {
  public:
-  // The buttons run outside the dispatcher's table but on its link, dialogs and busy flag
-  // (no other button starts while the logo goes out).
+  // The buttons run outside the dispatcher's button table: "Set to Device" calls its logo
+  // function; both hold busy (no other button starts while the logo goes out).
   LogoPage(QWidget* tab, Dispatcher& dispatcher, const Skins& skins);
 
   void LoadBitmap_cmdClick();
@@ -36,22 +36,22 @@ class LogoPage final : public QWidget {
   QLabel* SourceImage = nullptr;
   QLabel* LogoImage = nullptr;
   // The composed frame as SourceImage shows it.
-  const LogoCanvas& Canvas() const { return canvas_; }
+  const LogoCanvas& Canvas() const { return dispatcher_.LogoFrame(); }
+  // SourceImage shows the dispatcher's logo frame.
+  void ShowCanvas();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ShowCanvas();
-  void PressButton(const SkinPair& button);
   LogoPlacement Placement() const;
+  void PressButton(const SkinPair& button);
 
   Dispatcher& dispatcher_;
   const Skins& skins_;
   QGroupBox* GroupBox9 = nullptr;
   SkinPair loadButton_;
   SkinPair sendButton_;
-  LogoCanvas canvas_ = WhiteLogoCanvas();
   LogoPicture picture_;  // the loaded file; empty until one is loaded
 
   bool dragging = false;

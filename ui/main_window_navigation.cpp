@@ -11,10 +11,10 @@
 #include "ui/dialogs.h"
 #include "ui/font_grid.h"
 #include "ui/main_window.h"
-#include "ui/mnemonics.h"
+#include "control/variant_rules.h"
 #include "ui/focus_mark.h"
+#include "ui/mnemonics.h"
 #include "ui/progress_window.h"
-#include "ui/model/variant_rules.h"
 
 namespace vfd {
 
@@ -60,7 +60,7 @@ void TForm1::MenuControl(int index) {
   switch (index) {
     case kMenuScan:
       ScanGroup->show();
-      dispatcher_.automationMode = false;
+      dispatcher_.LeaveAutomationMode();
       break;
     case kMenuHowTo:
     case kMenuHelp:
@@ -74,7 +74,7 @@ void TForm1::MenuControl(int index) {
       ChangeGroup->show();
       break;
     case kMenuExit:
-      if (dispatcher_.busy && ErrControl(CONFIRM_EXIT) != kAnswerOk) {
+      if (dispatcher_.Busy() && ErrControl(CONFIRM_EXIT) != kAnswerOk) {
         if (shownBefore != nullptr) shownBefore->show();  // Cancel: the page as it was
         break;
       }
@@ -99,7 +99,7 @@ void TForm1::TabControl(int tabIndex) {
   }
   if (programTabChange_) return;
   if (PageControl1->widget(tabIndex) != TabSheet3 ||
-      !HandsOverToLcmWriter(dispatcher_.deviceConfig.firmwareText)) {
+      !HandsOverToLcmWriter(dispatcher_.Config().firmwareText)) {
     return;
   }
   HandOverToLcmWriter();
@@ -145,8 +145,7 @@ void TForm1::AssignMnemonics() {
 }
 
 void TForm1::BtnDown(QObject* sender) {
-  if (dispatcher_.busy) return;
-  dispatcher_.busy = true;
+  if (!dispatcher_.BeginAction()) return;
   int position = -1;
   for (int i = 0; i < kButtonTableEntries; ++i) {
     if (buttons_[i].Owns(sender)) position = i;
@@ -157,8 +156,8 @@ void TForm1::BtnDown(QObject* sender) {
     if (position == kFuncConnect || position == kFuncAutoScan) ShowLinkAttempt(position);
     BtnUp(sender);
   }
-  // The update keeps busy set until it ends or is refused.
-  if (position != kFuncUpdate) dispatcher_.busy = false;
+  // An update that started keeps busy set until it ends.
+  dispatcher_.EndAction();
 }
 
 // The reason is the progress window's last status text, which the scan leaves there.
@@ -188,7 +187,7 @@ void TForm1::FormKeyPress(QChar character) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (dispatcher_.busy && !exitConfirmed_ && ErrControl(CONFIRM_EXIT) != kAnswerOk) {
+  if (dispatcher_.Busy() && !exitConfirmed_ && ErrControl(CONFIRM_EXIT) != kAnswerOk) {
     event->ignore();
     return;
   }

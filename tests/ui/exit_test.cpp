@@ -26,7 +26,7 @@ TEST_P(ExitTest, EveryWayOutAsksOnceWhileBusyAndCancelKeepsThePage) {
   dialogs.onBox = [&](const ShownBox&) {
     if (tried) return;
     tried = true;
-    ASSERT_TRUE(form->dispatcher().busy);
+    ASSERT_TRUE(form->dispatcher().Busy());
     dialogs.answers = {c.answer};
     if (c.byExit) Click(form->MenuPair(kMenuExit).caption);
     else form->close();

@@ -363,7 +363,7 @@ TEST_F(KeyboardTest, TheGlyphEditorIsWorkedByArrowsAndSpace) {
   EXPECT_EQ(editor->MarkedPixel(), 6);  // row 1, column 1
   EXPECT_EQ(editor->PixelMark().geometry(), editor->PixelPicture(6).geometry());
   // Each Space turns the pixel over, in the editor and in the table.
-  const FontCell& cell = form->dispatcher().fontTable.At(0, 1);
+  const FontCell& cell = form->dispatcher().EditedFontTable().At(0, 1);
   for (int k : {6, 31}) {
     if (k == 31)
       for (int i = 0; i < kGlyphHeight + 1; ++i) Key(Qt::Key_Down);  // the bottom row stops it

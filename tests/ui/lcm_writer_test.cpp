@@ -58,7 +58,7 @@ TEST_F(LcmWriterTest, AWriterThatCannotRunIsNamedAndTheDisplayStaysInItsApplicat
     }
     SetWriter(path);
     StartGraphic();
-    const LinkHandle link = form->dispatcher().deviceLink.Handle();
+    const LinkHandle link = form->dispatcher().Link().Handle();
     ChooseTab(form->FirmwareTab());
 
     ASSERT_EQ(dialogs.boxes.size(), 1u) << c.name;
@@ -67,7 +67,7 @@ TEST_F(LcmWriterTest, AWriterThatCannotRunIsNamedAndTheDisplayStaysInItsApplicat
     EXPECT_TRUE(dialogs.boxes[0].text.contains(QLatin1String(c.why)))
         << dialogs.boxes[0].text.toStdString();
     EXPECT_TRUE(form->Linked()) << c.name;
-    EXPECT_EQ(form->dispatcher().deviceLink.Handle(), link) << c.name;
+    EXPECT_EQ(form->dispatcher().Link().Handle(), link) << c.name;
     EXPECT_FALSE(Child<QLabel>("Image28")->isHidden()) << c.name;
     EXPECT_EQ(Tabs()->currentWidget(), form->ConfigurationTab()) << c.name;
     EXPECT_FALSE(display->WaitForEffect(sim::Effect::kEnteredBootLoader, 300ms)) << c.name;

@@ -82,8 +82,8 @@ TEST_F(MessageFieldTest, ExportWritesTheMessagePaddedToTheWholeRecord) {
   Press(kFuncExportSettings);
 
   DeviceConfig read{};
-  std::string why;
-  ASSERT_EQ(ImportSettings(cfg, read, &why), SUCCESS) << why;
+  const Outcome imported = ImportSettings(cfg, read);
+  ASSERT_TRUE(imported.Ok()) << imported.detail;
   const char expected[] = "OPEN 24H                ";  // the record's 24 bytes
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.message), sizeof read.message),
             std::string(expected, sizeof read.message));
