@@ -37,7 +37,10 @@ FirmwareUpdate::~FirmwareUpdate() = default;  // a running thread is stopped and
 
 ResultCode FirmwareUpdate::Start(const std::string& fileName, const DeviceConfig& saved,
                                  const std::string& portName, std::string* why) {
-  if (fileName.empty() || !std::filesystem::exists(fileName)) {
+  // A name that cannot even be looked at (a loop of links) goes on to CheckFile, which says
+  // why; the throwing form of exists() would throw here instead.
+  std::error_code unreadable;
+  if (fileName.empty() || (!std::filesystem::exists(fileName, unreadable) && !unreadable)) {
     if (why) *why = fileName.empty() ? "no firmware file chosen" : "no such file: " + fileName;
     return FILE_NOT_EXIST;
   }
