@@ -40,8 +40,9 @@ namespace vfd::sim {
 
 struct PtyDisplayOptions {
   // Realistic wire pace, both ways: the host's bytes take one character time (10 bits at the
-  // current baud rate, to the nanosecond) each to arrive, an answer starts latencyMs after the last byte of its
-  // request has arrived, then takes one character time per byte. Off: answers go out at once.
+  // current baud rate, to the nanosecond) each to arrive, an answer starts latencyMs after the
+  // last byte of its request has arrived, then takes one character time per byte. Off:
+  // answers go out at once.
   bool wirePace = false;
   int latencyMs = 5;
 };
