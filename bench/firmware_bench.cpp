@@ -137,40 +137,59 @@ std::optional<UpdateRun> TimeUpdate(const std::vector<uint8_t>& image) {
   return run;
 }
 
-std::optional<double> TimeBareExchange(const std::vector<uint8_t>& image) {
+std::optional<UpdateRun> TimeBareExchange(const std::vector<uint8_t>& image) {
   const std::unique_ptr<sim::PtyDisplay> display = StartBootLoader();
   if (!display) return std::nullopt;
   bool ok = false;
-  const double wall = TimeMs([&] { ok = RunBareUpdate(display->PortName(), image); });
+  UpdateRun run;
+  const double cpuBefore = CpuMs(RUSAGE_THREAD);
+  run.wallMs = TimeMs([&] { ok = RunBareUpdate(display->PortName(), image); });
+  run.cpuMs = CpuMs(RUSAGE_THREAD) - cpuBefore;
   if (!ok) return std::nullopt;
-  return wall;
+  return run;
 }
 
-bool BenchUpdate(const std::vector<uint8_t>& image) {
-  // The bare exchange first and the update right after, so that both see the same load.
-  const std::optional<double> bare = TimeBareExchange(image);
-  const std::optional<UpdateRun> update = bare ? TimeUpdate(image) : std::nullopt;
+// The bare exchange and the update run in pairs, one right after the other so that both see
+// the same load, each first in every other pair; the medians are compared.
+bool BenchUpdate(const std::vector<uint8_t>& image, int runs) {
+  std::vector<UpdateRun> bares;
+  std::vector<UpdateRun> updates;
+  for (int run = 0; run < runs; ++run) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool bareTurn = (run + turn) % 2 == 0;
+      const std::optional<UpdateRun> r = bareTurn ? TimeBareExchange(image) : TimeUpdate(image);
+      if (!r) return false;
+      (bareTurn ? bares : updates).push_back(*r);
+    }
+  }
   double load[3] = {};
   char loadText[48] = "unknown";
   if (getloadavg(load, 3) == 3)
     std::snprintf(loadText, sizeof loadText, "%.2f %.2f %.2f", load[0], load[1], load[2]);
-  if (!update) return false;
-  const double ratio = update->wallMs / kFloorMs;
-  const double overBare = update->wallMs / *bare;
+  const auto byWall = [](const UpdateRun& a, const UpdateRun& b) { return a.wallMs < b.wallMs; };
+  std::sort(bares.begin(), bares.end(), byWall);
+  std::sort(updates.begin(), updates.end(), byWall);
+  const UpdateRun& bare = bares[bares.size() / 2];
+  const double bareMs = bare.wallMs;
+  const UpdateRun& update = updates[updates.size() / 2];
+  const double ratio = update.wallMs / kFloorMs;
+  const double overBare = update.wallMs / bareMs;
   std::printf("%-15s %10.1f %10.1f %7.3f %8.1f %6.2f   %dx20 waits, %dx%d drains, %d round trips "
               "x %d ms, %.0f + %.0f bytes x %.4f ms (the display's thread: %.0f ms cpu)\n",
-              "Update 60 KiB", update->wallMs, kFloorMs, ratio, update->cpuMs,
-              100.0 * update->cpuMs / update->wallMs, Traffic::kRequestWaits, Traffic::kChunks,
+              "Update 60 KiB", update.wallMs, kFloorMs, ratio, update.cpuMs,
+              100.0 * update.cpuMs / update.wallMs, Traffic::kRequestWaits, Traffic::kChunks,
               Traffic::kDrainWaitMs, Traffic::kRoundTrips, kLatencyMs, Traffic::kHostBytes,
-              Traffic::kAnswerBytes, kCharMs, update->displayCpuMs);
-  std::printf("%-15s %10.1f %10.1f %7.3f %17s   the same traffic by plain descriptor calls\n",
-              "Bare exchange", *bare, kFloorMs, *bare / kFloorMs, "");
+              Traffic::kAnswerBytes, kCharMs, update.displayCpuMs);
+  std::printf("%-15s %10.1f %10.1f %7.3f %8.1f %6.2f   the same traffic by plain descriptor "
+              "calls\n",
+              "Bare exchange", bareMs, kFloorMs, bareMs / kFloorMs, bare.cpuMs,
+              100.0 * bare.cpuMs / bareMs);
   std::printf("update / bare exchange: %.3f (target <= %.2f), the program's own cost %.1f us per "
-              "round trip; load average %s\n",
-              overBare, kTargetOverBare,
-              1000.0 * (update->wallMs - *bare) / Traffic::kRoundTrips, loadText);
+              "round trip; medians of %d pairs; load average %s\n",
+              overBare, kTargetOverBare, 1000.0 * (update.wallMs - bareMs) / Traffic::kRoundTrips,
+              runs, loadText);
   return ratio <= kTargetRatio && overBare <= kTargetOverBare &&
-         update->cpuMs <= kTargetCpuShare * update->wallMs;
+         update.cpuMs <= kTargetCpuShare * update.wallMs;
 }
 
 bool BenchContainer(const std::vector<uint8_t>& image, int runs) {
@@ -200,11 +219,11 @@ bool BenchContainer(const std::vector<uint8_t>& image, int runs) {
 }  // namespace
 
 bool RunFirmwareBench(int runs) {
-  std::printf("firmware: boot loader at 115200, wire pace on, latency %d ms; the bare exchange and "
-              "the update run once each; targets ratio <= %.2f, cpu < %.0f%%\n",
+  std::printf("firmware: boot loader at 115200, wire pace on, latency %d ms; --runs pairs of the "
+              "bare exchange and the update; targets ratio <= %.2f, cpu < %.0f%%\n",
               kLatencyMs, kTargetRatio, 100 * kTargetCpuShare);
   const std::vector<uint8_t> image = BenchImage();
-  const bool update = BenchUpdate(image);
+  const bool update = BenchUpdate(image, runs);
   const bool container = BenchContainer(image, runs);
   std::printf("firmware targets: %s\n", update && container ? "met" : "NOT met");
   return update && container;
