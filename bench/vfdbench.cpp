@@ -19,15 +19,15 @@
 // and prints the median wall time of each beside its floor: the prescribed sleeps, the waits
 // the read time-outs impose, the part of the display's answer that does not fit in the sleep
 // before the read, and the wire time of the program's own frames (every pause starts once the
-// frame before it has left the line; counted from what was written, wire_counting_port.h). The ratio wall / floor should stay at or below 1.05. The process's
-// CPU time over the same span (getrusage, the display's thread included) shows that the
-// waits block instead of spinning. Then the firmware update and the containers
-// (firmware_bench.cpp); --firmware runs those alone.
-#include <sys/resource.h>
+// frame before it has left the line; counted from what was written, wire_counting_port.h).
+// The ratio wall / floor should stay at or below 1.05. The process's CPU time over the same
+// span (getrusage, the display's thread included) shows that the waits block instead of
+// spinning. Then the firmware update and the containers
+// (firmware_bench.cpp; --firmware runs those alone) and the auto-scan of eight ports with the
+// display on the last (scan_bench.cpp; --scan runs it alone).
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +36,8 @@
 #include <vector>
 
 #include "bench/firmware_bench.h"
+#include "bench/measure.h"
+#include "bench/scan_bench.h"
 #include "bench/wire_counting_port.h"
 #include "device/device_config.h"
 #include "device/device_link.h"
@@ -50,7 +52,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vfd::bench::Measure;
+using vfd::bench::Median;
+using vfd::bench::Sample;
 
 constexpr int kDefaultRuns = 3;
 constexpr int kLatencyMs = 5;
@@ -85,32 +89,13 @@ double AnswerBeyondSleepMs(int n, double sleepMs) {
   return std::max(0.0, answerMs - sleepMs);
 }
 
-double CpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-struct Sample {
-  double wallMs;
-  double cpuMs;
-  double wireMs;  // the program's frames on the wire
-};
-
-Sample Measure(vfd::bench::WireCountingPort& port, const std::function<bool()>& run, bool* ok) {
+// One run, with the wire time of the program's frames over it.
+Sample MeasureOnLine(vfd::bench::WireCountingPort& port, const std::function<bool()>& run,
+                     bool* ok) {
   port.TakeWireMs();
-  const double cpuBefore = CpuMs();
-  const Clock::time_point start = Clock::now();
-  *ok = run() && *ok;
-  const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  return {wallMs, CpuMs() - cpuBefore, port.TakeWireMs()};
-}
-
-Sample Median(std::vector<Sample> samples) {
-  std::sort(samples.begin(), samples.end(),
-            [](const Sample& a, const Sample& b) { return a.wallMs < b.wallMs; });
-  return samples[samples.size() / 2];
+  Sample sample = Measure(run, ok);
+  sample.wireMs = port.TakeWireMs();
+  return sample;
 }
 
 struct Row {
@@ -143,20 +128,25 @@ bool Print(const std::vector<Row>& rows, int runs) {
 int main(int argc, char** argv) {
   int runs = kDefaultRuns;
   bool firmwareOnly = false;
+  bool scanOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--firmware") == 0) {
       firmwareOnly = true;
+    } else if (std::strcmp(argv[i], "--scan") == 0) {
+      scanOnly = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--runs N] [--firmware]   (N >= 1, default %d; --firmware: the "
-                   "firmware update and containers only)\n",
+                   "usage: %s [--runs N] [--firmware | --scan]   (N >= 1, default %d; "
+                   "--firmware: the firmware update and containers only; --scan: the auto-scan "
+                   "of eight ports only)\n",
                    argv[0], kDefaultRuns);
       return 2;
     }
   }
   if (firmwareOnly) return vfd::bench::RunFirmwareBench(runs) ? 0 : 1;
+  if (scanOnly) return vfd::bench::RunScanBench(runs) ? 0 : 1;
 
   vfd::sim::DisplayState state;
   state.settings.baudCode = vfd::sim::kBaud38400;
@@ -213,19 +203,19 @@ int main(int argc, char** argv) {
       {"ReadFont", fontReadFloor, "100 + 224x50 + 100 + 50 sleeps", {}},
   };
   for (int run = 0; run < runs && ok; ++run) {
-    rows[0].samples.push_back(Measure(port,
+    rows[0].samples.push_back(MeasureOnLine(port,
         [&] { return vfd::ProbePort(link, display.PortName()).Ok(); },
         &ok));
     rows[1].samples.push_back(
-        Measure(port, [&] { return vfd::ReadSettings(link, config) == vfd::SUCCESS; }, &ok));
-    rows[2].samples.push_back(Measure(port,
+        MeasureOnLine(port, [&] { return vfd::ReadSettings(link, config) == vfd::SUCCESS; }, &ok));
+    rows[2].samples.push_back(MeasureOnLine(port,
         [&] {
           return vfd::WriteSettings(link, config) == vfd::SUCCESS && link.IsOpen();
         },
         &ok));
     rows[3].samples.push_back(
-        Measure(port, [&] { return vfd::WriteFontToDevice(link, font) == vfd::SUCCESS; }, &ok));
-    rows[4].samples.push_back(Measure(port,
+        MeasureOnLine(port, [&] { return vfd::WriteFontToDevice(link, font) == vfd::SUCCESS; }, &ok));
+    rows[4].samples.push_back(MeasureOnLine(port,
         [&] {
           vfd::FontTable read;
           return vfd::ReadFontFromDevice(link, read) == vfd::SUCCESS && read == font;
@@ -257,7 +247,7 @@ int main(int argc, char** argv) {
     link.lineMemory = &memory;
     ok = connect({}) && ok;
     link.lineMemory = withMemory;
-    return Measure(port,
+    return MeasureOnLine(port,
         [&] {
           sleeper.SleepMs(static_cast<int>(kImportToWriteMs));
           return vfd::WriteSettings(link, to38400).Ok() && vfd::ReadSettings(link, config).Ok() &&
@@ -275,8 +265,8 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs && ok; ++run) {
     unlink(memoryFile.c_str());
     link.lineMemory = &memory;
-    connects[0].samples.push_back(Measure(port, [&] { return connect({}); }, &ok));
-    connects[1].samples.push_back(Measure(port, [&] { return connect({}); }, &ok));
+    connects[0].samples.push_back(MeasureOnLine(port, [&] { return connect({}); }, &ok));
+    connects[1].samples.push_back(MeasureOnLine(port, [&] { return connect({}); }, &ok));
     connects[2].samples.push_back(reconfigure(nullptr));
     connects[3].samples.push_back(reconfigure(&memory));
   }
@@ -294,5 +284,6 @@ int main(int argc, char** argv) {
               known, kKnownConnectTargetMs, reconfigured, kReconfigureTargetMs);
   const bool fast = known < kKnownConnectTargetMs && reconfigured < kReconfigureTargetMs;
   const bool firmwareWithin = vfd::bench::RunFirmwareBench(runs);
-  return exchangesWithin && connectsWithin && fast && firmwareWithin ? 0 : 1;
+  const bool scanWithin = vfd::bench::RunScanBench(runs);
+  return exchangesWithin && connectsWithin && fast && firmwareWithin && scanWithin ? 0 : 1;
 }

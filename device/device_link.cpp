@@ -43,6 +43,11 @@ void DeviceLink::Close() {
   if (closing != kInvalidLink) port.Close(closing);
 }
 
+LinkHandle DeviceLink::Release() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::exchange(handle_, kInvalidLink);
+}
+
 bool DeviceLink::IsOpen() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return handle_ != kInvalidLink;

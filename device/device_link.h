@@ -65,6 +65,9 @@ class DeviceLink {
   void Take(LinkHandle handle);
   // Closes the line once; afterwards there is no link. Nothing happens without a line.
   void Close();
+  // Gives up the line without closing it, for another link object to Take (the scan hands
+  // the line of the probe that found the display to the program's link).
+  LinkHandle Release();
   // A line is open (lent or not).
   bool IsOpen() const;
   // A line is open and not lent: the window side may use it.

@@ -11,6 +11,7 @@
 #include "device/exchange.h"
 #include "device/frame_builder.h"
 #include "device/line_memory.h"
+#include "device/port_probes.h"
 #include "device/settings_exchange.h"
 #include "device/settings_text.h"
 #include "platform/debug_trace.h"
@@ -87,17 +88,22 @@ std::optional<size_t> ExpectedAttempt(const DeviceLink& link, const std::string&
   return attempt;
 }
 
-// The probe on the open line: true when a display answered.
-bool ProbeOpenLine(DeviceLink& link, std::optional<size_t> expected) {
+using StopCheck = PortProbes::StopCheck;
+
+// The probe on the open line: true when a display answered. stopped() is asked before each
+// step (the boot-loader probe, each line setting); once it says so the probe ends unfound.
+bool ProbeOpenLine(DeviceLink& link, std::optional<size_t> expected, const StopCheck& stopped) {
   if (!link.port.SetTimeouts(link.Handle(), kProbeTimeouts)) return false;
+  if (stopped()) return false;
   if (!link.port.ApplySettings(link.Handle(), kBootLoaderSettingsText)) return false;
   if (ProbeBootLoader(link)) return true;
 
   // The extra attempt decides nothing but an answer: a setting refused here is refused again
   // in its place in the order, after the settings before it have had their turn.
-  if (expected && ProbeLineSetting(link, *expected) == ProbeOutcome::kAnswered)
+  if (expected && !stopped() && ProbeLineSetting(link, *expected) == ProbeOutcome::kAnswered)
     return link.port.SetTimeouts(link.Handle(), kLinkTimeouts);
   for (size_t attempt = 0; attempt < kProbeSettingsCount; ++attempt) {
+    if (stopped()) return false;
     switch (ProbeLineSetting(link, attempt)) {
       case ProbeOutcome::kAnswered:
         return link.port.SetTimeouts(link.Handle(), kLinkTimeouts);
@@ -110,12 +116,37 @@ bool ProbeOpenLine(DeviceLink& link, std::optional<size_t> expected) {
   return false;
 }
 
-// A display was found: read its settings, clear its screen in its own command set.
-void TakeLink(DeviceLink& link, DeviceConfig& config) {
+// Opens the port and probes it. SUCCESS leaves the display's line in link; nothing is
+// remembered here (the caller knows whether this probe is the one that counts).
+Outcome ProbeLine(DeviceLink& link, const std::string& portName,
+                  const std::string& expectedSettings, const StopCheck& stopped) {
+  OpenFailure why;
+  if (!link.Open(portName, &why)) {
+    DebugTrace("Probe %s: %s", portName.c_str(), why.message.c_str());
+    return {DEVICE_NOT_FOUND, why.message};
+  }
+  if (ProbeOpenLine(link, ExpectedAttempt(link, portName, expectedSettings), stopped)) return {};
+  link.Close();
+  return {DEVICE_NOT_FOUND};
+}
+
+bool NeverStopped() { return false; }
+
+void RememberSetting(DeviceLink& link, const std::string& portName) {
+  if (link.lineMemory != nullptr && !link.bootMode)
+    link.lineMemory->Remember(portName, link.settingsText);
+}
+
+// A display was found: an application's settings are read and its screen cleared in its own
+// command set. A boot loader answers none of those frames: nothing is sent to it, and the
+// outcome says what it means.
+Outcome TakeLink(DeviceLink& link, DeviceConfig& config) {
+  if (link.bootMode) return {SUCCESS, kInBootLoaderText};
   ReadSettings(link, config);
   const std::vector<uint8_t> clear = ClearFrame(config.commandType, config.variant);
   if (!clear.empty()) Send(link, clear);
   link.sleeper.SleepMs(kPauses.clearSettleMs);
+  return {};
 }
 
 Outcome NotFound(DeviceLink& link, std::string detail) {
@@ -128,20 +159,15 @@ std::string ScanText(const std::string& portName) { return "Scan " + portName; }
 
 }  // namespace
 
+bool FoundInBootLoader(const Outcome& scan) {
+  return scan.Ok() && scan.detail == kInBootLoaderText;
+}
+
 Outcome ProbePort(DeviceLink& link, const std::string& portName,
                   const std::string& expectedSettings) {
-  OpenFailure why;
-  if (!link.Open(portName, &why)) {
-    DebugTrace("Probe %s: %s", portName.c_str(), why.message.c_str());
-    return {DEVICE_NOT_FOUND, why.message};
-  }
-  if (ProbeOpenLine(link, ExpectedAttempt(link, portName, expectedSettings))) {
-    if (link.lineMemory != nullptr && !link.bootMode)
-      link.lineMemory->Remember(portName, link.settingsText);
-    return {};
-  }
-  link.Close();
-  return {DEVICE_NOT_FOUND};
+  Outcome probe = ProbeLine(link, portName, expectedSettings, NeverStopped);
+  if (probe.Ok()) RememberSetting(link, portName);
+  return probe;
 }
 
 Outcome AutoScan(DeviceLink& link, std::string& currentPort, DeviceConfig& config,
@@ -152,14 +178,21 @@ Outcome AutoScan(DeviceLink& link, std::string& currentPort, DeviceConfig& confi
   // The window's list was filled at start-up; ports plugged in since can outnumber it.
   const size_t divisor = std::max<size_t>(portListCount != 0 ? portListCount : ports.size(), 1);
   std::string reasons;
+  PortProbes probes(link, ports,
+                    [](DeviceLink& line, const std::string& name, const StopCheck& stopped) {
+                      return ProbeLine(line, name, {}, stopped);
+                    });
+  // The results are taken in list order, as the one-by-one scan met them: the progress and
+  // currentPort name the port whose result is awaited.
   for (size_t i = 0; i < ports.size(); ++i) {
     currentPort = ports[i];
     const int percent = static_cast<int>(std::min<size_t>((i + 1) * 100 / divisor, 100));
     Progress(link, percent, ScanText(currentPort));
-    const Outcome probe = ProbePort(link, currentPort);
+    const Outcome probe = probes.Await(i);
     if (probe.Ok()) {
-      TakeLink(link, config);
-      return {};
+      probes.TakeFound(i, link);
+      RememberSetting(link, currentPort);
+      return TakeLink(link, config);
     }
     if (!probe.detail.empty()) reasons += (reasons.empty() ? "" : "\n") + probe.detail;
   }
@@ -173,9 +206,9 @@ Outcome Connect(DeviceLink& link, const std::string& currentPort, DeviceConfig& 
   Progress(link, 0, ScanText(currentPort));
   const Outcome probe = ProbePort(link, currentPort, expectedSettings);
   if (!probe.Ok()) return NotFound(link, probe.detail);
-  TakeLink(link, config);
+  const Outcome taken = TakeLink(link, config);
   Progress(link, 100, "Device Find");
-  return {};
+  return taken;
 }
 
 }  // namespace vfd

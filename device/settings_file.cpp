@@ -1,6 +1,7 @@
 #include "device/settings_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "device/settings_text.h"
 #include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
+#include "platform/code_page.h"
 #include "platform/debug_trace.h"
 #include "platform/text_lines.h"
 #include "platform/whole_file.h"
@@ -107,24 +109,51 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 class Importer {
  public:
-  Importer(const std::string& fileName, DeviceConfig& copy) : file_(fileName), c_(copy) {}
+  Importer(const std::string& fileName, DeviceConfig& copy, CodePageNumbers codePages)
+      : file_(fileName), c_(copy), codePages_(codePages) {}
 
   // False, with why_ set, at the first thing that is wrong.
   bool Apply(const std::vector<std::string_view>& lines) {
-    // A shorter message is padded with spaces, as the export writes the field: none of the
-    // old message may show through behind it.
-    if (auto msg = FindValue(lines, kMessageKey); msg && !msg->value.empty()) {
-      const size_t n = std::min(msg->value.size(), sizeof c_.message);
-      std::memset(c_.message, ' ', sizeof c_.message);
-      std::memcpy(c_.message, msg->value.data(), n);
-    }
     if (!ApplyDl(lines, kDl1Key, c_.DL1) || !ApplyDl(lines, kDl2Key, c_.DL2)) return false;
-    return ApplyNumberLine(lines.empty() ? std::string_view() : lines.front());
+    if (!ApplyNumberLine(lines.empty() ? std::string_view() : lines.front())) return false;
+    return ApplyMessage(lines);  // in the code page the number line names
   }
 
   const std::string& why() const { return why_; }
 
  private:
+  // The message as the file holds it: in the code page's own bytes (what the export writes,
+  // and any file that is not well-formed UTF-8), or typed in UTF-8 by an editor, then
+  // converted to the code page. A shorter message is padded with spaces, as the export writes
+  // the field: none of the old message may show through behind it.
+  bool ApplyMessage(const std::vector<std::string_view>& lines) {
+    const std::optional<KeyedValue> msg = FindValue(lines, kMessageKey);
+    if (!msg || msg->value.empty()) return true;
+    std::string_view bytes = msg->value.substr(0, std::min(msg->value.size(), sizeof c_.message));
+    ExactEncoding converted;
+    if (IsUtf8BeyondAscii(msg->value)) {
+      const int codePage = c_.codePage < codePages_.size() ? codePages_[c_.codePage] : 0;
+      converted = EncodeExactly(codePage, msg->value, sizeof c_.message);
+      if (converted.lacking)
+        return Refuse(msg->lineNumber, "the power-up message holds " +
+                                           CharacterName(*converted.lacking) +
+                                           ", which code page " +
+                                           std::to_string(CodePageNumber(codePage)) +
+                                           " does not have",
+                      "write the message with characters of that code page, or choose a code "
+                      "page that has them");
+      bytes = converted.bytes;
+    }
+    std::memset(c_.message, ' ', sizeof c_.message);
+    std::memcpy(c_.message, bytes.data(), bytes.size());
+    return true;
+  }
+
+  static bool IsUtf8BeyondAscii(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }) &&
+           IsValidUtf8(text);
+  }
+
   bool ApplyDl(const std::vector<std::string_view>& lines, const char* key, uint8_t& field) {
     const std::optional<KeyedValue> dl = FindValue(lines, key);
     if (!dl || dl->value.empty()) return true;
@@ -168,13 +197,19 @@ class Importer {
   }
 
   bool Fail(size_t lineNumber, const std::string& what) {
+    return Refuse(lineNumber, what, "export the settings again to get a valid file");
+  }
+
+  bool Refuse(size_t lineNumber, const std::string& what, const std::string& remedy) {
     why_ = file_ + " line " + std::to_string(lineNumber) + ": " + what +
-           "; the settings were not changed. Export the settings again to get a valid file.";
+           "; the settings were not changed. " + static_cast<char>(std::toupper(remedy[0])) +
+           remedy.substr(1) + ".";
     return false;
   }
 
   const std::string& file_;
   DeviceConfig& c_;
+  CodePageNumbers codePages_;
   std::string why_;
 };
 
@@ -219,7 +254,7 @@ ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& confi
 }
 
 ResultCode ParseSettings(std::string_view text, const std::string& fileName,
-                         DeviceConfig& config, std::string* why) {
+                         DeviceConfig& config, std::string* why, CodePageNumbers codePages) {
   if (text.size() > kMaxFileBytes) {
     SetWhy(why, fileName + " is larger than " + std::to_string(kMaxFileBytes) +
                     " bytes; it is not a settings file");
@@ -231,7 +266,7 @@ ResultCode ParseSettings(std::string_view text, const std::string& fileName,
   }
 
   DeviceConfig copy = config;  // committed only when the whole file is good
-  Importer importer(fileName, copy);
+  Importer importer(fileName, copy, codePages);
   if (!importer.Apply(SplitLines(text))) {
     SetWhy(why, importer.why());
     DebugTrace("%s", importer.why().c_str());
@@ -241,11 +276,12 @@ ResultCode ParseSettings(std::string_view text, const std::string& fileName,
   return SUCCESS;
 }
 
-ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config, std::string* why) {
+ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config, std::string* why,
+                          CodePageNumbers codePages) {
   const WholeFile file = ReadWholeFile(fileName, kMaxFileBytes);
   switch (file.error) {
     case WholeFileError::kNone:
-      return ParseSettings(file.bytes, fileName, config, why);
+      return ParseSettings(file.bytes, fileName, config, why, codePages);
     case WholeFileError::kMissing:
       SetWhy(why, file.why);
       return FILE_NOT_EXIST;

@@ -2,6 +2,8 @@
 // separated by CR LF.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,15 +18,25 @@ namespace vfd {
 ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& config,
                           std::string* why = nullptr);
 
+// The platform code page of each code-page number a file may name (the configuration page's
+// list, indexed by the number); a number beyond it, or a 0 entry, is the default code page.
+using CodePageNumbers = std::span<const int32_t>;
+
 // SUCCESS, FILE_NOT_EXIST, FILE_EMPTY, or FILE_READ_ERROR for a malformed file or one that
 // cannot be read (a folder, a pipe, no permission); on any
 // failure config is exactly as it was. *why, when given, says what was wrong.
+// The power-up message: a value in well-formed UTF-8 with characters beyond ASCII (typed in
+// an editor) is converted to the code page that the file names (through codePages); a
+// character that code page lacks refuses the file (FILE_READ_ERROR, *why names the character
+// and the code page). Any other value is taken as the code page's own bytes, as the export
+// writes them.
 ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config,
-                          std::string* why = nullptr);
+                          std::string* why = nullptr, CodePageNumbers codePages = {});
 
 // The same for the file's content, without touching the file system: fileName only names
 // the file in *why. (ImportSettings reads the file and hands its bytes here.)
 ResultCode ParseSettings(std::string_view text, const std::string& fileName,
-                         DeviceConfig& config, std::string* why = nullptr);
+                         DeviceConfig& config, std::string* why = nullptr,
+                         CodePageNumbers codePages = {});
 
 }  // namespace vfd

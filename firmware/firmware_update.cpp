@@ -1,5 +1,6 @@
 #include "firmware/firmware_update.h"
 
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -7,7 +8,6 @@
 #include "device/exchange.h"
 #include "device/frame_builder.h"
 #include "device/scan.h"
-#include "device/settings_exchange.h"
 #include "firmware/enter_isp.h"
 #include "firmware/firmware_files.h"
 #include "firmware/pending_settings.h"
@@ -69,13 +69,17 @@ ResultCode FirmwareUpdate::Start(const std::string& fileName, const DeviceConfig
   OpenFailure failure;
   if (!port_.Open(&failure)) DebugTrace("programming port: %s", failure.message.c_str());
 
-  // Settings that could not be read (a display in its boot loader) are taken from an earlier
-  // update of this port that did not complete.
-  if (SettingsWereRead(saved)) {
-    saved_ = saved;
-    KeepPendingSettings(saved, portName);
-  } else {
-    saved_ = PendingSettings(portName).value_or(DeviceConfig{});
+  // Settings read from the application are kept until they are back in the display; a
+  // display found in its boot loader answered none (what the record holds then is not its),
+  // and the end of the update looks for those kept by the update that did not complete.
+  kept_ = ThisUsersPendingSettings();
+  own_.reset();
+  restored_ = {};
+  if (!link_.bootMode && SettingsWereRead(saved)) {
+    own_ = KeptSettings{IdentifyPort(portName), static_cast<int64_t>(std::time(nullptr)), saved};
+    std::string failure;
+    if (kept_ && !kept_->Keep(*own_, &failure))
+      DebugTrace("Settings kept in memory only: %s", failure.c_str());
   }
   workingCopy_ = *workingCopy;
   flash_ = std::make_unique<TEmbedFlash>(port_, link_.sleeper);
@@ -93,14 +97,13 @@ uint8_t FirmwareUpdate::Finish(const std::string& currentPort, DeviceConfig& scr
   link_.sleeper.SleepMs(kReconnectPauseMs);
 
   Connect(link_, currentPort, scratch);
-  DebugTrace("Display::%d", saved_._DisInfo);
-  if (link_.Available() && !link_.bootMode && SettingsWereRead(saved_) &&
-      WriteSettings(link_, saved_) == SUCCESS) {
-    DropPendingSettings();
-  }
+  restored_ = RestoreSettings(link_, kept_ ? &*kept_ : nullptr, IdentifyPort(currentPort), own_);
+  if (restored_.record) DebugTrace("Display::%d", restored_.record->config._DisInfo);
+  DebugTrace("Settings: %s", restored_.outcome.detail.c_str());
   std::error_code ignored;
   std::filesystem::remove(workingCopy_, ignored);
   link_.Close();
+  if (flash_->errorCode == kFlashOk && !restored_.outcome.Ok()) return kFlashSettingsNotRestored;
   return flash_->errorCode;
 }
 

@@ -8,13 +8,13 @@
 // Finish (the window's thread, once notification 16 has arrived): write the user-mode marker
 // after a good run, send the finalize request in any case, give the port back, reconnect,
 // restore the settings read before the update (only settings really read from an application:
-// a display found in its boot loader answered none, and zeros would overwrite the message and
-// settings it still holds; those of an earlier, failed update of the port are restored then,
-// pending_settings.h), delete the working copy and close the link again. The caller
-// then reports UPDATE_FAIL or connects (dispatcher function 1).
+// a display found in its boot loader answered none; those kept by the earlier update that
+// did not complete are restored then, settings_restore.h), delete the working copy and close
+// the link again. The caller then reports UPDATE_FAIL or connects (dispatcher function 1).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "device/device_config.h"
@@ -22,7 +22,9 @@
 #include "device/result_code.h"
 #include "device/serial_port.h"
 #include "firmware/embed_flash.h"
+#include "firmware/pending_settings.h"
 #include "firmware/program_flash_thread.h"
+#include "firmware/settings_restore.h"
 
 namespace vfd {
 
@@ -45,8 +47,13 @@ class FirmwareUpdate {
   bool Running() const { return thread_ != nullptr; }
 
   // The end-of-update handling; returns the flash device's errorCode (0: the display runs
-  // the new firmware). currentPort is where to reconnect; scratch receives what Connect reads.
+  // the new firmware with its settings back; kFlashSettingsNotRestored: the new firmware,
+  // but not its settings). currentPort is where to reconnect; scratch receives what Connect
+  // reads.
   uint8_t Finish(const std::string& currentPort, DeviceConfig& scratch);
+
+  // After Finish: which settings went back into the display, or why none did.
+  const SettingsRestore& Restored() const { return restored_; }
 
  private:
   DeviceLink& link_;
@@ -55,7 +62,9 @@ class FirmwareUpdate {
   std::unique_ptr<TEmbedFlash> flash_;
   std::unique_ptr<TProgramFlashThread> thread_;
   std::string workingCopy_;
-  DeviceConfig saved_{};
+  std::optional<PendingSettings> kept_;  // the user's records; none without a work folder
+  std::optional<KeptSettings> own_;      // the settings read before this update
+  SettingsRestore restored_;
 };
 
 }  // namespace vfd

@@ -30,6 +30,9 @@ enum FlashError : uint8_t {
   kFlashActivateFailed = 13,
   kFlashFinalizeFailed = 14,
   kFlashStopped = 15,
+  // The flash was programmed, but the settings from before the update could not be put back
+  // (FirmwareUpdate::Restored says why): the display would stay at its factory settings.
+  kFlashSettingsNotRestored = 16,
 };
 
 // The user-mode marker: this byte at the top of the flash tells the display to start its

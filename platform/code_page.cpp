@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -115,13 +116,26 @@ size_t SequenceLength(std::string_view text) {
   return length;
 }
 
-// UTF-8 of U+F700 + byte: EF 9C 80 .. EF 9F BF.
-void AppendKeptByte(uint8_t byte, std::string& out) {
-  const char32_t c = kKeptByteFirst + byte;
-  out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-  out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-  out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | c >> 6));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | c >> 12));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | c >> 18));
+    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
 }
+
+// UTF-8 of U+F700 + byte: EF 9C 80 .. EF 9F BF.
+void AppendKeptByte(uint8_t byte, std::string& out) { AppendUtf8(kKeptByteFirst + byte, out); }
 
 // The byte that a UTF-8 sequence of a kept byte stands for.
 std::optional<uint8_t> KeptByte(std::string_view sequence) {
@@ -132,12 +146,23 @@ std::optional<uint8_t> KeptByte(std::string_view sequence) {
   return static_cast<uint8_t>(c - kKeptByteFirst);
 }
 
+// The code point of a well-formed UTF-8 sequence.
+char32_t CodePoint(std::string_view sequence) {
+  const auto b = [&](size_t i) { return static_cast<char32_t>(static_cast<uint8_t>(sequence[i])); };
+  switch (sequence.size()) {
+    case 1: return b(0);
+    case 2: return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    case 3: return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    default: return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+  }
+}
+
 // Encodes character by character into the empty out, so that the result can end at the
-// last whole character of at most maxBytes. False when a character could not be encoded
-// (it became '?').
-bool EncodeCharacters(Converter& encoder, std::string_view utf8, size_t maxBytes,
-                      std::string& out) {
-  bool exact = true;
+// last whole character of at most maxBytes. A character that cannot be encoded becomes '?';
+// the first of them is returned (nullopt when the text was encoded exactly).
+std::optional<char32_t> EncodeCharacters(Converter& encoder, std::string_view utf8,
+                                         size_t maxBytes, std::string& out) {
+  std::optional<char32_t> firstFailure;
   while (!utf8.empty()) {
     const size_t length = SequenceLength(utf8);
     std::string piece;
@@ -151,14 +176,14 @@ bool EncodeCharacters(Converter& encoder, std::string_view utf8, size_t maxBytes
       }
       if (failed) {
         piece.assign(1, kReplacement);
-        exact = false;
+        if (!firstFailure) firstFailure = CodePoint(utf8.substr(0, length));
       }
     }
     if (piece.size() > maxBytes - out.size()) break;
     out += piece;
     utf8.remove_prefix(length);
   }
-  return exact;
+  return firstFailure;
 }
 
 // Decodes the longest run of at most kUnitBytes at the front of bytes that converts whole
@@ -174,7 +199,7 @@ size_t DecodeUnit(Converter& decoder, Converter& encoder, std::string_view bytes
     decoder.Flush(text);
     if (failed) continue;
     std::string back;
-    if (EncodeCharacters(encoder, text, std::numeric_limits<size_t>::max(), back) &&
+    if (!EncodeCharacters(encoder, text, std::numeric_limits<size_t>::max(), back) &&
         back == unit) {
       out += text;
       return length;
@@ -210,6 +235,46 @@ std::string EncodeToCodePage(int codePage, std::string_view utf8, size_t maxByte
   std::string out;
   EncodeCharacters(encoder, utf8, maxBytes, out);
   return out;
+}
+
+ExactEncoding EncodeExactly(int codePage, std::string_view utf8, size_t maxBytes) {
+  const std::string charset = CodePageCharset(codePage);
+  Converter encoder(charset.c_str(), kUtf8);
+  ExactEncoding result;
+  result.lacking = EncodeCharacters(encoder, utf8, maxBytes, result.bytes);
+  if (result.lacking) result.bytes.clear();
+  return result;
+}
+
+std::string CharacterName(char32_t c) {
+  std::string name = "\"";
+  AppendUtf8(c, name);
+  char code[16];
+  std::snprintf(code, sizeof code, "\" (U+%04X)", static_cast<unsigned>(c));
+  return name + code;
+}
+
+int CodePageNumber(int codePage) { return codePage == 0 ? kDefaultCodePage : codePage; }
+
+bool IsValidUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const auto lead = static_cast<uint8_t>(text[0]);
+    size_t length = 1;
+    char32_t least = 0;
+    if (lead >= 0x80) {
+      if (lead >= 0xC2 && lead <= 0xDF) length = 2, least = 0x80;
+      else if (lead >= 0xE0 && lead <= 0xEF) length = 3, least = 0x800;
+      else if (lead >= 0xF0 && lead <= 0xF4) length = 4, least = 0x10000;
+      else return false;
+      if (text.size() < length) return false;
+      for (size_t i = 1; i < length; ++i)
+        if ((static_cast<uint8_t>(text[i]) & 0xC0) != 0x80) return false;
+      const char32_t c = CodePoint(text.substr(0, length));
+      if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    }
+    text.remove_prefix(length);
+  }
+  return true;
 }
 
 std::string_view CutUtf8(std::string_view utf8, size_t maxBytes) {

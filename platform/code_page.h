@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,26 @@ std::string DecodeFromCodePage(int codePage, std::string_view bytes);
 // after it.
 std::string EncodeToCodePage(int codePage, std::string_view utf8,
                              size_t maxBytes = std::numeric_limits<size_t>::max());
+
+// UTF-8 -> bytes in codePage, exactly: bytes holds the text (at most maxBytes, ending at a
+// character boundary as above) unless a character is not in the code page; lacking is then
+// the first such character, and bytes is empty.
+struct ExactEncoding {
+  std::string bytes;
+  std::optional<char32_t> lacking;
+};
+ExactEncoding EncodeExactly(int codePage, std::string_view utf8,
+                            size_t maxBytes = std::numeric_limits<size_t>::max());
+
+// A character as a person reads it in a message: "\"€\" (U+20AC)".
+std::string CharacterName(char32_t c);
+
+// The code page's number as a person knows it: 0 stands for the default code page.
+int CodePageNumber(int codePage);
+
+// True when text is well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing beyond U+10FFFF.
+bool IsValidUtf8(std::string_view text);
 
 // The longest prefix of utf8 of at most maxBytes bytes that does not split a UTF-8
 // sequence (used to keep stored texts within their width).

@@ -12,6 +12,7 @@
 #include "platform/debug_trace.h"
 #include "platform/port_name.h"
 #include "platform/split_fields.h"
+#include "platform/stable_port_name.h"
 #include "platform/tty_drivers.h"
 
 namespace vfd {
@@ -126,6 +127,20 @@ std::vector<std::string> ExtraPortProblems() {
   std::vector<std::string> problems = ExtraPortProblems(extra ? extra : "");
   for (const std::string& problem : problems) DebugTrace("%s", problem.c_str());
   return problems;
+}
+
+std::string ListedPort::Description() const {
+  return byId.empty() ? name : name + " (" + fs::path(byId).filename().string() + ")";
+}
+
+std::vector<ListedPort> DescribePorts(const std::vector<std::string>& names,
+                                      const std::string& byIdFolder) {
+  std::vector<ListedPort> ports;
+  for (const std::string& name : names) {
+    const std::string stable = StablePortName(name, byIdFolder);
+    ports.push_back({name, stable == name ? std::string() : stable});
+  }
+  return ports;
 }
 
 std::vector<std::string> ListSerialPorts() {

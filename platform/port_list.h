@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/port_name.h"
+#include "platform/stable_port_name.h"
+
 namespace vfd {
 
-inline constexpr const char* kSysClassTty = "/sys/class/tty";
 inline constexpr const char* kExtraPortsVariable = "VFDCONFIG_PORTS";
 // Set to 1, the list holds only the names of VFDCONFIG_PORTS: a demonstration or a test on a
 // simulated display then never probes the machine's own ports.
@@ -31,5 +33,18 @@ std::vector<std::string> ListSerialPorts();
 std::vector<std::string> ExtraPortProblems(std::string_view extraPorts);
 // The same for this machine's VFDCONFIG_PORTS; each problem also goes to the trace.
 std::vector<std::string> ExtraPortProblems();
+
+// A port as a list shows it to a person: its name, and beside it the stable by-id name that
+// stays when a USB adapter comes back under another number.
+struct ListedPort {
+  std::string name;  // "ttyUSB0"
+  std::string byId;  // the link's path, "/dev/serial/by-id/usb-...-if00-port0"; empty if none
+  // "ttyUSB0 (usb-...-if00-port0)", or the name alone.
+  std::string Description() const;
+};
+
+// The ports of names with their by-id names, looked up among the links of byIdFolder.
+std::vector<ListedPort> DescribePorts(const std::vector<std::string>& names,
+                                      const std::string& byIdFolder = kSerialByIdFolder);
 
 }  // namespace vfd

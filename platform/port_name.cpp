@@ -1,5 +1,8 @@
 #include "platform/port_name.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace vfd {
 namespace {
 
@@ -29,5 +32,35 @@ bool IsSafePortName(std::string_view name) {
 }
 
 std::string DevicePathOf(std::string_view name) { return "/dev/" + std::string(name); }
+
+PortResolution ResolvePortArgument(std::string_view argument, const std::string& devRoot) {
+  namespace fs = std::filesystem;
+  const std::string given(argument);
+  if (given.empty()) return {{}, "no port given: name one, for instance ttyUSB0 or /dev/ttyUSB0"};
+  const bool isPath = given.front() == '/';
+  if (!isPath && !IsSafePortName(given))
+    return {{}, "\"" + given + "\" is not a port name: give a name below /dev such as ttyUSB0, "
+                "or a path such as /dev/serial/by-id/..."};
+
+  std::error_code error;
+  const fs::path root = fs::canonical(devRoot, error);
+  if (error) return {{}, "there is no " + devRoot + " folder"};
+  const fs::path path = isPath ? fs::path(given) : fs::path(devRoot) / given;
+  const fs::path device = fs::canonical(path, error);
+  if (error) {
+    std::error_code notLink;
+    const fs::path target = fs::read_symlink(path, notLink);
+    if (!notLink)
+      return {{}, path.string() + " leads to " + target.string() +
+                      ", which does not exist: is the adapter plugged in?"};
+    return {{}, "there is no port " + path.string()};
+  }
+  const fs::path below = device.lexically_relative(root);
+  const std::string name = below.string();
+  if (below.empty() || name.starts_with("..") || !IsSafePortName(name))
+    return {{}, path.string() + " leads to " + device.string() + ", which is not a device below " +
+                    devRoot};
+  return {name, {}};
+}
 
 }  // namespace vfd

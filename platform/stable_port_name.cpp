@@ -29,4 +29,25 @@ std::string StablePortName(const std::string& portName, const std::string& byIdF
   return portName;
 }
 
+PortIdentity IdentifyPort(const std::string& portName, const std::string& byIdFolder,
+                          const std::string& sysClassTty) {
+  PortIdentity port{portName, {}, {}};
+  if (!IsSafePortName(portName)) return port;
+  if (std::string stable = StablePortName(portName, byIdFolder); stable != portName)
+    port.byId = std::move(stable);
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path device = fs::canonical(fs::path(sysClassTty) / portName / "device", error);
+  if (error) return port;
+  if (device.filename() == fs::path(portName).filename()) device = device.parent_path();
+  port.devicePath = device.string();
+  return port;
+}
+
+bool SamePort(const PortIdentity& a, const PortIdentity& b) {
+  if (!a.byId.empty() && !b.byId.empty()) return a.byId == b.byId;
+  if (!a.devicePath.empty() && !b.devicePath.empty()) return a.devicePath == b.devicePath;
+  return a.name == b.name;
+}
+
 }  // namespace vfd

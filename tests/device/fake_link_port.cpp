@@ -66,6 +66,7 @@ std::string TimeoutsText(const SerialTimeouts& t) {
 }
 
 LinkHandle FakeLinkPort::Open(const std::string& name, OpenFailure* why) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Record(Op::kOpen, kInvalidLink).text = name;
   const bool listed = std::find(ports.begin(), ports.end(), name) != ports.end();
   if (!listed || unopenable.count(name)) {
@@ -82,11 +83,13 @@ LinkHandle FakeLinkPort::Open(const std::string& name, OpenFailure* why) {
 }
 
 bool FakeLinkPort::SetTimeouts(LinkHandle h, const SerialTimeouts& t) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Record(Op::kSetTimeouts, h).timeouts = t;
   return lines_.count(h) && !setTimeoutsFails;
 }
 
 bool FakeLinkPort::ApplySettings(LinkHandle h, std::string_view settingsText) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Record(Op::kApply, h).text = std::string(settingsText);
   if (!lines_.count(h) || !ParseLineSettings(settingsText)) return false;
   const std::string normalised = NormalisedSettings(settingsText);
@@ -96,6 +99,7 @@ bool FakeLinkPort::ApplySettings(LinkHandle h, std::string_view settingsText) {
 }
 
 bool FakeLinkPort::Purge(LinkHandle h, unsigned flags) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Record(Op::kPurge, h).flags = flags;
   if (!lines_.count(h)) return false;
   if (flags & kPurgeRxClear) lines_[h].input.clear();
@@ -103,11 +107,13 @@ bool FakeLinkPort::Purge(LinkHandle h, unsigned flags) {
 }
 
 bool FakeLinkPort::RaiseDtr(LinkHandle h) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Record(Op::kRaiseDtr, h);
   return lines_.count(h) > 0;
 }
 
 size_t FakeLinkPort::Write(LinkHandle h, const uint8_t* data, size_t n, int capMs) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   std::vector<uint8_t> frame(data, data + n);
   Call& call = Record(Op::kWrite, h);
   call.bytes = frame;
@@ -120,6 +126,7 @@ size_t FakeLinkPort::Write(LinkHandle h, const uint8_t* data, size_t n, int capM
 }
 
 size_t FakeLinkPort::Read(LinkHandle h, uint8_t* buffer, size_t n, int capMs) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Call& call = Record(Op::kRead, h);
   call.n = n;
   call.ms = capMs;
@@ -133,12 +140,14 @@ size_t FakeLinkPort::Read(LinkHandle h, uint8_t* buffer, size_t n, int capMs) {
 }
 
 size_t FakeLinkPort::ReadWithin(LinkHandle h, uint8_t* buffer, size_t n, int waitMs) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   const size_t count = Read(h, buffer, n, waitMs);
   calls_.back().within = true;
   return count;
 }
 
 void FakeLinkPort::Close(LinkHandle h) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Record(Op::kClose, h);
   lines_.erase(h);
 }
@@ -151,17 +160,20 @@ FakeLinkPort::Call& FakeLinkPort::Record(Op op, LinkHandle h) {
 }
 
 void FakeLinkPort::QueueInput(LinkHandle h, const std::vector<uint8_t>& bytes) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   std::deque<uint8_t>& input = lines_.at(h).input;
   input.insert(input.end(), bytes.begin(), bytes.end());
 }
 
 void FakeLinkPort::RecordingSleeper::SleepMs(int ms) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   calls_.push_back(Call{});
   calls_.back().op = Op::kSleep;
   calls_.back().ms = ms;
 }
 
 std::vector<FakeLinkPort::Call> FakeLinkPort::CallsOf(Op op) const {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   std::vector<Call> of;
   std::copy_if(calls_.begin(), calls_.end(), std::back_inserter(of),
                [op](const Call& c) { return c.op == op; });
@@ -180,6 +192,17 @@ std::vector<std::string> FakeLinkPort::Applied() const {
   return texts;
 }
 
+std::vector<std::string> FakeLinkPort::AppliedOn(const std::string& port) const {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::set<LinkHandle> handles;
+  std::vector<std::string> texts;
+  for (const Call& c : calls_) {
+    if (c.op == Op::kOpen && c.text == port && c.handle != kInvalidLink) handles.insert(c.handle);
+    if (c.op == Op::kApply && handles.count(c.handle)) texts.push_back(c.text);
+  }
+  return texts;
+}
+
 std::vector<int> FakeLinkPort::Sleeps() const {
   std::vector<int> sleeps;
   for (const Call& c : CallsOf(Op::kSleep)) sleeps.push_back(c.ms);
@@ -187,6 +210,7 @@ std::vector<int> FakeLinkPort::Sleeps() const {
 }
 
 std::vector<std::string> FakeLinkPort::Transcript() const {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   std::vector<std::string> lines;
   for (const Call& c : calls_) {
     switch (c.op) {

@@ -1,6 +1,8 @@
 // An in-process link port with a tiny display model behind each port, for what a pty cannot
 // carry: parity and data bits. Every call is recorded in order, the pacing sleeps included
-// (through sleeper()), so tests can check the order and the pacing without waiting.
+// (through sleeper()), so tests can check the order and the pacing without waiting. The calls
+// may come from several threads at once (the scan probes every port at the same time); each
+// is recorded whole, and a test reads the record once they have ended.
 #pragma once
 
 #include <array>
@@ -8,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -61,7 +64,10 @@ class FakeLinkPort final : public LinkPort {
                                                     const std::vector<uint8_t>& frame)>
       script;
 
-  std::vector<std::string> ListPorts() override { return ports; }
+  std::vector<std::string> ListPorts() override {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return ports;
+  }
   LinkHandle Open(const std::string& name, OpenFailure* why = nullptr) override;
   bool SetTimeouts(LinkHandle h, const SerialTimeouts& t) override;
   bool ApplySettings(LinkHandle h, std::string_view settingsText) override;
@@ -83,6 +89,8 @@ class FakeLinkPort final : public LinkPort {
   std::vector<Call> CallsOf(Op op) const;
   std::vector<std::vector<uint8_t>> Written() const;
   std::vector<std::string> Applied() const;
+  // The settings applied on the lines opened on one port, in order.
+  std::vector<std::string> AppliedOn(const std::string& port) const;
   std::vector<int> Sleeps() const;
   // One line per call: "open ttyUSB0", "timeouts 3/3/2/3/2", "apply 9600,n,8,1",
   // "purge rx" / "purge all", "dtr", "write 02 F5 01 00 00", "read 20" (a read within a wait:
@@ -100,18 +108,21 @@ class FakeLinkPort final : public LinkPort {
   };
   class RecordingSleeper final : public Sleeper {
    public:
-    explicit RecordingSleeper(std::vector<Call>& calls) : calls_(calls) {}
+    RecordingSleeper(std::vector<Call>& calls, std::recursive_mutex& mutex)
+        : calls_(calls), mutex_(mutex) {}
     void SleepMs(int ms) override;
 
    private:
     std::vector<Call>& calls_;
+    std::recursive_mutex& mutex_;
   };
 
   Call& Record(Op op, LinkHandle h);
   std::vector<uint8_t> Answer(Line& line, const std::vector<uint8_t>& frame);
 
+  mutable std::recursive_mutex mutex_;  // every call and the record
   std::vector<Call> calls_;
-  RecordingSleeper sleeper_{calls_};
+  RecordingSleeper sleeper_{calls_, mutex_};
   std::map<LinkHandle, Line> lines_;
   LinkHandle nextHandle_ = 100;
 };

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <sstream>
 
 #include "device/line_memory.h"
@@ -216,8 +218,81 @@ TEST_F(AutoScanTest, ThreePortsDisplayOnTheSecond) {
   const std::vector<std::string> t = port.Transcript();
   ASSERT_GE(t.size(), 2u);
   EXPECT_THAT(std::vector<std::string>(t.end() - 2, t.end()), ElementsAre("write 1F", "sleep 20"));
-  EXPECT_EQ(port.OpenHandles(), 1u) << "the port without a display was closed";
-  EXPECT_EQ(port.CallsOf(Op::kOpen).size(), 2u) << "the third port is not tried";
+  // The ports are probed at once: the third one's probe ran beside the others, but the
+  // display of the second port is the one taken, and only its line stays open.
+  EXPECT_EQ(port.OpenHandles(), 1u) << "the ports without a display were closed";
+  EXPECT_EQ(port.LineOf(link.Handle()), "19200,n,8,1");
+}
+
+// The ports are probed at once, yet the display taken is the one on the first port of the
+// list that has one, whatever the others found: the outcome of one port after the other.
+TEST_F(AutoScanTest, TheFirstPortInListOrderWins) {
+  struct Case {
+    const char* name;
+    std::map<std::string, FakeDisplay> displays;
+    const char* winner;
+    bool bootLoader;
+  };
+  FakeDisplay application;
+  application.lineSettings = "38400,O,7,1";  // found late in its probe
+  FakeDisplay early;
+  early.lineSettings = "4800,N,8,1";  // found at the first setting
+  early.identity = "PN:EARLY";
+  FakeDisplay boot;
+  boot.inBootLoader = true;
+  const Case cases[] = {
+      {"an early answer on a later port waits", {{"ttyS1", application}, {"ttyS2", early}},
+       "ttyS1", false},
+      {"the first of three displays", {{"ttyS0", early}, {"ttyS1", application}, {"ttyS2", boot}},
+       "ttyS0", false},
+      {"a boot loader after an application", {{"ttyS1", application}, {"ttyS2", boot}},
+       "ttyS1", false},
+      {"a boot loader before an application", {{"ttyS0", boot}, {"ttyS2", early}}, "ttyS0",
+       true},
+      {"only the last port", {{"ttyS2", application}}, "ttyS2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeLinkPort fresh;
+    DeviceLink scan{fresh, fresh.sleeper()};
+    fresh.ports = {"ttyS0", "ttyS1", "ttyS2"};
+    fresh.displays = c.displays;
+    std::string currentPort;
+    DeviceConfig config{};
+
+    const Outcome found = AutoScan(scan, currentPort, config, 3);
+    ASSERT_TRUE(found.Ok()) << found;
+    EXPECT_EQ(currentPort, c.winner);
+    EXPECT_EQ(scan.bootMode, c.bootLoader);
+    EXPECT_EQ(FoundInBootLoader(found), c.bootLoader);
+    EXPECT_EQ(scan.versionText, c.bootLoader ? "ISP V2.0" : c.displays.at(c.winner).identity);
+    EXPECT_EQ(fresh.OpenHandles(), 1u) << "only the winner's line stays open";
+    // The line held is the winner's, at the setting where its display answered.
+    EXPECT_EQ(fresh.LineOf(scan.Handle()),
+              c.bootLoader ? "115200,n,8,1" : test::NormalisedSettings(c.displays.at(c.winner).lineSettings));
+  }
+}
+
+// A display in its boot loader is found by the first scan and named as such; it answers no
+// settings query and no screen clear, so none is sent to it.
+TEST_F(AutoScanTest, BootLoaderIsReportedAndSentNothingMore) {
+  port.ports = {kPort};
+  FakeDisplay boot;
+  boot.inBootLoader = true;
+  port.displays[kPort] = boot;
+  std::string currentPort;
+  DeviceConfig config = FilledConfig();
+  const DeviceConfig before = config;
+
+  const Outcome found = AutoScan(link, currentPort, config, 1);
+  EXPECT_TRUE(found.Ok());
+  EXPECT_EQ(found.detail,
+            "the display is in its boot loader: an update was interrupted; run /u:FILE to finish it");
+  EXPECT_TRUE(link.bootMode);
+  EXPECT_TRUE(link.IsOpen()) << "the update that finishes it needs the line";
+  EXPECT_EQ(port.Written().back(), (std::vector<uint8_t>{0x40, 0xF0, 0x01, 0, 0, 0, 0, 0}))
+      << "the boot identity query is the last frame";
+  EXPECT_EQ(std::memcmp(&config, &before, sizeof config), 0) << "no settings were read";
 }
 
 TEST_F(AutoScanTest, ClearFrameFollowsVariantAndCommandType) {
@@ -442,8 +517,9 @@ TEST_F(ExpectedFirstTest, AutoScanTriesFirstWhatEachPortRemembers) {
   ASSERT_EQ(AutoScan(link, currentPort, config, 2), SUCCESS);
   std::vector<std::string> applied = {"115200,n,8,1"};  // ttyS0: the prescribed order alone
   for (size_t i = 0; i < kProbeSettingsCount; ++i) applied.push_back(ProbeSettingsText(i));
-  applied.insert(applied.end(), {"115200,n,8,1", "19200,O,7,1"});  // ttyUSB0
-  EXPECT_EQ(port.Applied(), applied);
+  EXPECT_EQ(port.AppliedOn("ttyS0"), applied);
+  EXPECT_EQ(port.AppliedOn("ttyUSB0"), (std::vector<std::string>{"115200,n,8,1", "19200,O,7,1"}));
+  EXPECT_EQ(currentPort, "ttyUSB0");
 }
 
 // A caller that knows where the display went (a settings write, set-default) names the

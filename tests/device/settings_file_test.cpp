@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -205,6 +206,87 @@ TEST_F(SettingsFileTest, TheNumberLineFillsTheLineCodesAndIgnoresItsFirstAndEigh
   EXPECT_EQ(record_.codePage, 31);
   EXPECT_EQ(record_.commandType, '6');
   EXPECT_EQ(record_.dataBitsCode, '7');
+}
+
+// The code pages of the configuration page's list, by number: 0 = 437, 9 = 1252, 11 = 1251.
+constexpr int32_t kCodePages[] = {437, 932, 850, 860, 863, 865, 852, 866, 857, 1252, 1250, 1251};
+
+// A file with the number line naming code page number codePage, then the message.
+std::string FileWith(int codePage, std::string_view message) {
+  char numberLine[32];
+  std::snprintf(numberLine, sizeof numberLine, "01014948%02d%02d000056", 0, codePage);
+  return std::string(numberLine) + "\r\nmsg=" + std::string(message) + "\r\nDL1=0\r\nDL2=0\r\n";
+}
+
+// A power-up message typed in an editor in UTF-8 reaches the display in the file's code
+// page; a character that code page lacks refuses the file and names both.
+TEST_F(SettingsFileTest, AMessageInUtf8IsConvertedToTheFilesCodePage) {
+  struct Case {
+    const char* name;
+    int codePage;          // number in the file
+    std::string message;   // as the file holds it
+    std::string stored;    // the 24 bytes of the record
+    const char* refusal;   // part of the reason, when refused
+  };
+  const Case cases[] = {
+      {"euro sign in 1252", 9, "Price \xE2\x82\xAC 5", "Price \x80 5" + std::string(15, ' '), nullptr},
+      {"umlaut in 437", 0, "Gr\xC3\xBC\xC3\x9F" "e", "Gr\x81\xE1" "e" + std::string(19, ' '), nullptr},
+      {"Cyrillic in 1251", 11, "\xD0\x9F\xD1\x80\xD0\xB8", "\xCF\xF0\xE8" + std::string(21, ' '), nullptr},
+      {"longer than the field after conversion", 9, std::string(23, 'x') + "\xC3\xBC\xC3\xBC",
+       std::string(23, 'x') + "\xFC", nullptr},
+      {"a number beyond the list: the default, 1252", 31, "\xC3\xBC", "\xFC" + std::string(23, ' '), nullptr},
+      {"euro sign in 437", 0, "Price \xE2\x82\xAC 5", "",
+       "line 2: the power-up message holds \"\xE2\x82\xAC\" (U+20AC), which code page 437 does not have"},
+      {"umlaut in 1251", 11, "K\xC3\xBC" "che", "",
+       "holds \"\xC3\xBC\" (U+00FC), which code page 1251 does not have"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeviceConfig record = SampleRecord();
+    const DeviceConfig before = record;
+    std::string why;
+    const ResultCode r = ImportSettings(folder_.Write("m.cfg", FileWith(c.codePage, c.message)),
+                                        record, &why, kCodePages);
+    if (c.refusal) {
+      EXPECT_EQ(r, FILE_READ_ERROR);
+      EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+      EXPECT_NE(why.find("the settings were not changed"), std::string::npos) << why;
+      EXPECT_TRUE(SameBytes(record, before));
+    } else {
+      ASSERT_EQ(r, SUCCESS) << why;
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(record.message), sizeof record.message),
+                c.stored);
+      EXPECT_EQ(record.codePage, c.codePage);
+    }
+  }
+}
+
+// What the program exports is the code page's own bytes, which are not UTF-8: they read back
+// exactly, in any code page, as they did before the conversion existed.
+TEST_F(SettingsFileTest, ExportedCodePageBytesReadBackExactly) {
+  struct Case {
+    uint8_t codePage;
+    std::string message;  // padded with blanks to the field's 24 bytes
+  };
+  const Case cases[] = {
+      {0, "Gr\x81\xE1" "e an der Kasse \x9B 1"},  // CP437: ü, ß, ¢
+      {9, "Caf\xE9 cr\xE8me \x80 2,50      "},         // CP1252: é, è, €
+      {11, "\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0 123456   "},  // CP1251
+  };
+  for (const Case& c : cases) {
+    DeviceConfig exported = SampleRecord();
+    exported.codePage = c.codePage;
+    const std::string field = (c.message + std::string(sizeof exported.message, ' '))
+                                  .substr(0, sizeof exported.message);
+    std::memcpy(exported.message, field.data(), field.size());
+    const std::string file = folder_.File("x.cfg");
+    ASSERT_EQ(ExportSettings(file, exported), SUCCESS);
+    DeviceConfig imported = SampleRecord();
+    std::string why;
+    ASSERT_EQ(ImportSettings(file, imported, &why, kCodePages), SUCCESS) << why;
+    EXPECT_EQ(std::memcmp(imported.message, exported.message, sizeof exported.message), 0)
+        << int(c.codePage);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "device/scan.h"
 #include "device/settings_exchange.h"
@@ -120,23 +121,58 @@ TEST_F(FirmwareUpdateWireTest, FailedUpdateLeavesABootLoaderThatASecondUpdateCom
   EXPECT_EQ(after.flash[0xFFFF], 0x55);
   EXPECT_FALSE(after.bootMode);
   EXPECT_EQ(after.settings, before);
-  EXPECT_FALSE(PendingSettings(display->PortName()));
+  EXPECT_TRUE(update.Restored().outcome.Ok()) << update.Restored().outcome;
+  EXPECT_TRUE(ThisUsersPendingSettings()->Records().empty()) << "the record was removed";
 }
 
-TEST_F(FirmwareUpdateWireTest, PendingSettingsBelongToTheirPort) {
-  DeviceConfig kept{};
-  kept.baudCode = '2';
-  kept.parityCode = '0';
-  kept.dataBitsCode = '8';
-  ASSERT_TRUE(KeepPendingSettings(kept, "ttyUSB0"));
-  EXPECT_FALSE(PendingSettings("ttyUSB1"));
-  ASSERT_TRUE(PendingSettings("ttyUSB0"));
-  EXPECT_EQ(PendingSettings("ttyUSB0")->baudCode, '2');
-  DeviceConfig zeros{};
-  ASSERT_TRUE(KeepPendingSettings(zeros, "ttyUSB0"));
-  EXPECT_FALSE(PendingSettings("ttyUSB0"));  // nothing sound to restore
-  DropPendingSettings();
-  EXPECT_FALSE(std::filesystem::exists(folder.File("vfdconfig/UpdateSettings.bin")));
+// An update cut off on one port (the adapter pulled), finished on the port the display came
+// back on under another name: the settings kept from the first port go back into it, and the
+// caller learns which record that was.
+TEST_F(FirmwareUpdateWireTest, SettingsKeptOnOnePortAreRestoredOnAnother) {
+  StartDisplay({.boot = {.vanishesAfter = 200}});
+  const sim::DisplaySettings before = display->Snapshot().settings;
+  const std::string firstPort = display->PortName();
+  EXPECT_NE(UpdateAndFinish(), kFlashOk);
+  EXPECT_FALSE(update.Restored().outcome.Ok()) << "the display is still in its boot loader";
+
+  // Plugged in again: the same display, in its boot loader, on a new pseudo-terminal.
+  // (The old one goes after the new one is up, so that the new one gets another number.)
+  const sim::DisplayState replugged = display->Snapshot();
+  ASSERT_TRUE(replugged.bootMode);
+  auto unplugged = std::exchange(display, std::make_unique<sim::PtyDisplay>(replugged));
+  std::string error;
+  ASSERT_TRUE(display->Start(&error)) << error;
+  unplugged.reset();
+  ASSERT_NE(display->PortName(), firstPort);
+
+  EXPECT_EQ(UpdateAndFinish(), kFlashOk);
+  EXPECT_TRUE(FlashHoldsImage());
+  EXPECT_EQ(display->Snapshot().settings, before);
+  const SettingsRestore& restored = update.Restored();
+  EXPECT_TRUE(restored.outcome.Ok()) << restored.outcome;
+  ASSERT_TRUE(restored.record);
+  EXPECT_EQ(restored.record->port.name, firstPort);
+  EXPECT_NE(restored.record->keptAt, 0);
+  EXPECT_EQ(restored.outcome.detail, "restored the settings of " + DescribeKept(*restored.record));
+  EXPECT_TRUE(ThisUsersPendingSettings()->Records().empty()) << "the record was removed";
+}
+
+// A display found in its boot loader with no settings kept for it: the new firmware goes in,
+// but the update does not pass, and says why.
+TEST_F(FirmwareUpdateWireTest, AnUpdateWhoseSettingsCannotBeRestoredFails) {
+  sim::DisplayState state;
+  state.bootMode = true;
+  display = std::make_unique<sim::PtyDisplay>(state);
+  std::string error;
+  ASSERT_TRUE(display->Start(&error)) << error;
+
+  EXPECT_EQ(UpdateAndFinish(), kFlashSettingsNotRestored);
+  EXPECT_TRUE(FlashHoldsImage());
+  EXPECT_FALSE(display->Snapshot().bootMode) << "the new firmware runs";
+  EXPECT_EQ(update.Restored().outcome, UPDATE_FAIL);
+  EXPECT_EQ(update.Restored().outcome.detail,
+            "the display's settings from before the update are not known (no settings are kept "
+            "from before an update); set them again with /c:FILE");
 }
 
 TEST_F(FirmwareUpdateWireTest, BadFileEndsTheUpdateBeforeAnythingIsSent) {

@@ -126,5 +126,55 @@ TEST(CutUtf8, NeverSplitsASequence) {
   for (const Case& c : cases) EXPECT_EQ(CutUtf8(c.text, c.max), c.expected) << c.text << c.max;
 }
 
+// Exact encoding: every character in the code page, or the first that is not.
+TEST(EncodeExactly, GivesTheBytesOrTheFirstCharacterTheCodePageLacks) {
+  struct Case {
+    int codePage;
+    const char* utf8;
+    const char* bytes;
+    char32_t lacking;  // 0: none
+  };
+  const Case cases[] = {
+      {1252, "\xE2\x82\xAC 5", "\x80 5", 0},                  // the euro sign
+      {0, "Gr\xC3\xBC\xC3\x9F" "e", "Gr\xFC\xDF" "e", 0},      // the default: CP1252
+      {437, "Gr\xC3\xBC\xC3\x9F" "e", "Gr\x81\xE1" "e", 0},    // the same letters in CP437
+      {437, "5 \xE2\x82\xAC", "", 0x20AC},                     // CP437 has no euro sign
+      {1251, "\xC3\xBC \xD0\x96", "", 0xFC},                   // the first lacking one
+      {850, "a\xF0\x9F\x98\x80", "", 0x1F600},                 // no code page has an emoji
+      {437, "plain", "plain", 0},
+  };
+  for (const Case& c : cases) {
+    const ExactEncoding e = EncodeExactly(c.codePage, c.utf8);
+    EXPECT_EQ(e.bytes, c.bytes) << c.codePage << " " << c.utf8;
+    EXPECT_EQ(e.lacking.value_or(0), c.lacking) << c.codePage << " " << c.utf8;
+  }
+  // A double-byte code page is cut at a whole character.
+  EXPECT_EQ(EncodeExactly(950, "\xE4\xB8\xAD\xE6\x96\x87", 3).bytes, "\xA4\xA4");
+}
+
+TEST(IsValidUtf8, AcceptsWellFormedTextOnly) {
+  struct Case {
+    std::string text;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"ascii", true},
+      {"\xC3\xBC", true},
+      {"\xE2\x82\xAC", true},
+      {"\xF0\x9F\x98\x80", true},
+      {"\x81", false},                 // a CP437 ü alone: a continuation byte without a lead
+      {"Gr\x81\xE1" "e", false},       // CP437 bytes as the program exports them
+      {"\xFC", false},                 // a CP1252 ü
+      {"\xC3", false},                 // cut short
+      {"\xC0\xAF", false},             // overlong
+      {"\xE0\x80\xAF", false},         // overlong
+      {"\xED\xA0\x80", false},         // a surrogate
+      {"\xF4\x90\x80\x80", false},     // beyond U+10FFFF
+      {"\xC3\xBC\xBC", false},         // a stray continuation byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
+}
+
 }  // namespace
 }  // namespace vfd

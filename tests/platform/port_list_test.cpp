@@ -112,6 +112,26 @@ TEST(MachinePortList, PortsOnlyKeepsTheMachinePortsOut) {
   unsetenv("VFDCONFIG_PORTS");
 }
 
+// The list offers the by-id name beside the port it leads to; ports without one keep their
+// name alone.
+TEST(DescribePorts, ShowsTheByIdNameBesideThePort) {
+  testing::PtyPair adapter;
+  testing::PtyPair builtIn;
+  char pattern[] = "/tmp/vfd_byid_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path byId = pattern;
+  fs::create_symlink("/dev/" + adapter.name(), byId / "usb-Pole_Adapter_A1-if00-port0");
+
+  const std::vector<ListedPort> ports = DescribePorts({adapter.name(), builtIn.name()}, byId);
+  fs::remove_all(byId);
+  ASSERT_EQ(ports.size(), 2u);
+  EXPECT_EQ(ports[0].name, adapter.name());
+  EXPECT_EQ(ports[0].byId, (byId / "usb-Pole_Adapter_A1-if00-port0").string());
+  EXPECT_EQ(ports[0].Description(), adapter.name() + " (usb-Pole_Adapter_A1-if00-port0)");
+  EXPECT_EQ(ports[1].byId, "");
+  EXPECT_EQ(ports[1].Description(), builtIn.name());
+}
+
 TEST(PortName, AcceptsOnlyNamesThatStayBelowDev) {
   struct Case {
     std::string name;

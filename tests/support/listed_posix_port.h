@@ -1,8 +1,10 @@
 // The real serial layer with a port list of the test's own choosing (the simulated display's
 // pty), so that tests never open the machine's serial ports, and a record of every line
-// setting applied, in order: the order in which a probe tried them on the wire.
+// setting applied, in order: the order in which a probe tried them on the wire. The probes of
+// a scan run at once, so the record is kept under a lock; read it once they have ended.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +26,10 @@ class ListedPosixPort final : public LinkPort {
     return real_.SetTimeouts(h, t);
   }
   bool ApplySettings(LinkHandle h, std::string_view text) override {
-    applied.emplace_back(text);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      applied.emplace_back(text);
+    }
     return real_.ApplySettings(h, text);
   }
   bool Purge(LinkHandle h, unsigned flags) override { return real_.Purge(h, flags); }
@@ -41,6 +46,7 @@ class ListedPosixPort final : public LinkPort {
   void Close(LinkHandle h) override { real_.Close(h); }
 
  private:
+  std::mutex mutex_;
   PosixLinkPort real_;
 };
 
