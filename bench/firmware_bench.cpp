@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/bare_exchange.h"
+#include "bench/measure.h"
 #include "device/serial_port.h"
 #include "firmware/embed_flash.h"
 #include "firmware/firmware_image.h"
@@ -59,13 +60,6 @@ class NoNotifications final : public WorkerNotifications {
  public:
   void Notify(int, float) override {}
 };
-
-double CpuMs(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
 
 std::vector<uint8_t> BenchImage() {
   std::vector<uint8_t> image(kImageBytes);

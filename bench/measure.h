@@ -11,9 +11,10 @@
 
 namespace vfd::bench {
 
-inline double CpuMs() {
+// The CPU time of the process (RUSAGE_SELF) or of the calling thread (RUSAGE_THREAD).
+inline double CpuMs(int who = RUSAGE_SELF) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(who, &usage);
   const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
