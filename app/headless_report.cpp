@@ -1,30 +1,29 @@
 #include "app/headless_report.h"
 
-#include "app/command_line.h"
-#include "app/headless_dialogs.h"
-#include "ui/main_window.h"
+#include "app/console_view.h"
+#include "control/command_line.h"
+#include "control/dispatcher.h"
 
 namespace vfd {
 
-RunReport ReportOfRun(const TForm1& form, const HeadlessDialogs& dialogs,
+RunReport ReportOfRun(const Dispatcher& dispatcher, const ConsoleView& console,
                       const CommandLine& commandLine, int exitStatus) {
   RunReport report;
-  if (form.Linked()) {
-    const ReportInputs values = form.ReportValues();
+  if (dispatcher.Linked()) {
+    const ReportInputs values = dispatcher.ReportValues(dispatcher.Pages().MessageText());
     report.port = values.currentPort;
     report.versionText = values.versionText;
     report.settings = values;
   }
   for (const CommandLine::Step& step : commandLine.Steps()) {
-    RunReport::Step& s = report.steps.emplace_back(RunReport::Step{step.argument, false, 0, ""});
+    RunReport::Step& s = report.steps.emplace_back(RunReport::Step{step.argument, false, 0, "", ""});
     if (!step.failure) continue;
     s.failed = true;
     s.result = step.failure->code == kNoResultCode ? std::nullopt : std::optional(step.failure->code);
     s.text = step.failure->text;
+    s.reason = step.reason;
   }
-  for (const auto& [title, text] : dialogs.Shown()) {
-    report.messages.push_back({title.toStdString(), text.toStdString()});
-  }
+  for (const auto& [title, text] : console.Shown()) report.messages.push_back({title, text});
   if (const auto& verdict = commandLine.LastVerdict()) {
     report.verify = RunReport::Verdict{verdict->pass,
                                        verdict->pass ? kPassText : verdict->failureText};

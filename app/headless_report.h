@@ -1,6 +1,6 @@
-// The report of a headless run with --json, gathered at its end from the window (the
-// display's port, identity and settings), the boxes shown and the argument loop's steps and
-// verdict.
+// The report of a headless run with --json, gathered at its end from the dispatcher (the
+// display's port, identity and settings), the boxes the console showed and the argument
+// loop's steps and verdict.
 #pragma once
 
 #include "app/run_report.h"
@@ -8,10 +8,10 @@
 namespace vfd {
 
 class CommandLine;
-class HeadlessDialogs;
-class TForm1;
+class ConsoleView;
+class Dispatcher;
 
-RunReport ReportOfRun(const TForm1& form, const HeadlessDialogs& dialogs,
+RunReport ReportOfRun(const Dispatcher& dispatcher, const ConsoleView& console,
                       const CommandLine& commandLine, int exitStatus);
 
 }  // namespace vfd

@@ -29,6 +29,8 @@ Switches (one separator character, then the value: /c:store.cfg, /p=ttyUSB0):
                  the first difference
   /u:FILE        update the firmware from FILE (.ebin container)
   /f:FILE        write the user-defined font of FILE (.luf) to the display
+  /l:FILE        send the picture FILE (.bmp, .png, .jpg), stretched to 240x64, as the
+                 logo; only a display whose firmware draws a logo takes one
   /q             end at once
 
 Environment:

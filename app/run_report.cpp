@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "device/result_code.h"
-#include "ui/model/message_catalogue.h"
+#include "control/message_catalogue.h"
 
 namespace vfd {
 namespace {
@@ -60,7 +60,8 @@ std::string RunReportJson(const RunReport& report) {
                      {"failed", s.failed},
                      {"result", s.result ? Json(*s.result) : Json(nullptr)},
                      {"key", ResultKey(s.result)},
-                     {"text", s.text}});
+                     {"text", s.text},
+                     {"reason", s.reason}});
   }
   Json messages = Json::array();
   for (const RunReport::Message& m : report.messages) {

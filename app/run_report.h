@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/model/settings_report.h"
+#include "control/settings_report.h"
 
 namespace vfd {
 
@@ -20,6 +20,8 @@ struct RunReport {
     std::optional<int> result;  // 0, or the result code of its failure; none when the
                                 // failure has no code (the batch's own boxes)
     std::string text;           // the text of its (last) failure box; empty when it went well
+    std::string reason;         // why it failed, in words a person can act on; empty when it
+                                // went well or the box says all there is
   };
   struct Message {
     std::string title;

@@ -22,9 +22,11 @@
 // frame before it has left the line; counted from what was written, wire_counting_port.h).
 // The ratio wall / floor should stay at or below 1.05. The process's CPU time over the same
 // span (getrusage, the display's thread included) shows that the waits block instead of
-// spinning. Then the firmware update and the containers
-// (firmware_bench.cpp; --firmware runs those alone) and the auto-scan of eight ports with the
-// display on the last (scan_bench.cpp; --scan runs it alone).
+// spinning. Then the firmware update and the containers (firmware_bench.cpp; --firmware runs
+// those alone), the auto-scan of eight ports with the display on the last (scan_bench.cpp;
+// --scan runs it alone), and the program itself without a screen,
+// `vfdconfig --headless /p:PORT /q` from exec to exit (headless_bench.cpp; --headless runs
+// that alone).
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@
 #include <vector>
 
 #include "bench/firmware_bench.h"
+#include "bench/headless_bench.h"
 #include "bench/measure.h"
 #include "bench/scan_bench.h"
 #include "bench/wire_counting_port.h"
@@ -129,6 +132,7 @@ int main(int argc, char** argv) {
   int runs = kDefaultRuns;
   bool firmwareOnly = false;
   bool scanOnly = false;
+  bool headlessOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
@@ -136,17 +140,20 @@ int main(int argc, char** argv) {
       firmwareOnly = true;
     } else if (std::strcmp(argv[i], "--scan") == 0) {
       scanOnly = true;
+    } else if (std::strcmp(argv[i], "--headless") == 0) {
+      headlessOnly = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--runs N] [--firmware | --scan]   (N >= 1, default %d; "
-                   "--firmware: the firmware update and containers only; --scan: the auto-scan "
-                   "of eight ports only)\n",
+                   "usage: %s [--runs N] [--firmware | --scan | --headless]   (N >= 1, default "
+                   "%d; --firmware: the firmware update and containers only; --scan: the "
+                   "auto-scan of eight ports only; --headless: the program's headless run only)\n",
                    argv[0], kDefaultRuns);
       return 2;
     }
   }
   if (firmwareOnly) return vfd::bench::RunFirmwareBench(runs) ? 0 : 1;
   if (scanOnly) return vfd::bench::RunScanBench(runs) ? 0 : 1;
+  if (headlessOnly) return vfd::bench::RunHeadlessBench(VFDCONFIG_PATH, runs) ? 0 : 1;
 
   vfd::sim::DisplayState state;
   state.settings.baudCode = vfd::sim::kBaud38400;
@@ -285,5 +292,9 @@ int main(int argc, char** argv) {
   const bool fast = known < kKnownConnectTargetMs && reconfigured < kReconfigureTargetMs;
   const bool firmwareWithin = vfd::bench::RunFirmwareBench(runs);
   const bool scanWithin = vfd::bench::RunScanBench(runs);
-  return exchangesWithin && connectsWithin && fast && firmwareWithin && scanWithin ? 0 : 1;
+  const bool headlessWithin = vfd::bench::RunHeadlessBench(VFDCONFIG_PATH, runs);
+  return exchangesWithin && connectsWithin && fast && firmwareWithin && scanWithin &&
+                 headlessWithin
+             ? 0
+             : 1;
 }

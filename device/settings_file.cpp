@@ -105,7 +105,16 @@ std::optional<int> DecimalValue(std::string_view text, int maxValue) {
   return value;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Appended piece by piece: g++ 12 at -O3 takes `"\"" + std::string(text)` for an overlapping
+// copy and warns (-Wrestrict).
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
 
 class Importer {
  public:
@@ -213,14 +222,9 @@ class Importer {
   std::string why_;
 };
 
-void SetWhy(std::string* why, const std::string& text) {
-  if (why) *why = text;
-}
-
 }  // namespace
 
-ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& config,
-                          std::string* why) {
+Outcome ExportSettings(const std::string& fileName, const DeviceConfig& config) {
   const std::array<int, kNumberCount> values = NumberValues(config);
   std::string numberLine;
   for (int i = 0; i < kNumberCount; ++i) {
@@ -228,12 +232,12 @@ ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& confi
     // A value outside 0..99 would be written with other than two characters and shift
     // every value after it: such a file would import as different settings.
     if (values[i] < 0 || values[i] > kMaxTwoDigitValue) {
-      SetWhy(why, "the " + std::string(kNumberNames[i]) + " value " + std::to_string(values[i]) +
-                      " does not fit the file's two digits (0 to 99); " + fileName +
-                      " was not written");
       DebugTrace("Cannot export to %s: value %d (%d) does not fit two digits", fileName.c_str(),
                  i, values[i]);
-      return FILE_WRITE_ERROR;
+      return Outcome(FILE_WRITE_ERROR, "the " + std::string(kNumberNames[i]) + " value " +
+                                           std::to_string(values[i]) +
+                                           " does not fit the file's two digits (0 to 99); " +
+                                           fileName + " was not written");
     }
     char piece[8];
     std::snprintf(piece, sizeof piece, "%02d", values[i]);
@@ -247,56 +251,49 @@ ResultCode ExportSettings(const std::string& fileName, const DeviceConfig& confi
   std::string failure;
   if (!WriteFileAtomically(fileName, text, &failure)) {
     DebugTrace("Cannot export the settings: %s", failure.c_str());
-    SetWhy(why, failure);
-    return FILE_WRITE_ERROR;
+    return Outcome(FILE_WRITE_ERROR, failure);
   }
   return SUCCESS;
 }
 
-ResultCode ParseSettings(std::string_view text, const std::string& fileName,
-                         DeviceConfig& config, std::string* why, CodePageNumbers codePages) {
+Outcome ParseSettings(std::string_view text, const std::string& fileName, DeviceConfig& config,
+                      CodePageNumbers codePages) {
   if (text.size() > kMaxFileBytes) {
-    SetWhy(why, fileName + " is larger than " + std::to_string(kMaxFileBytes) +
-                    " bytes; it is not a settings file");
-    return FILE_READ_ERROR;
+    return Outcome(FILE_READ_ERROR, fileName + " is larger than " +
+                                        std::to_string(kMaxFileBytes) +
+                                        " bytes; it is not a settings file");
   }
   if (TextModeChars(text) < kMinFileChars) {
-    SetWhy(why, fileName + " has fewer than " + std::to_string(kMinFileChars) + " characters");
-    return FILE_EMPTY;
+    return Outcome(FILE_EMPTY,
+                   fileName + " has fewer than " + std::to_string(kMinFileChars) + " characters");
   }
 
   DeviceConfig copy = config;  // committed only when the whole file is good
   Importer importer(fileName, copy, codePages);
   if (!importer.Apply(SplitLines(text))) {
-    SetWhy(why, importer.why());
     DebugTrace("%s", importer.why().c_str());
-    return FILE_READ_ERROR;
+    return Outcome(FILE_READ_ERROR, importer.why());
   }
   config = copy;
   return SUCCESS;
 }
 
-ResultCode ImportSettings(const std::string& fileName, DeviceConfig& config, std::string* why,
-                          CodePageNumbers codePages) {
+Outcome ImportSettings(const std::string& fileName, DeviceConfig& config,
+                       CodePageNumbers codePages) {
   const WholeFile file = ReadWholeFile(fileName, kMaxFileBytes);
   switch (file.error) {
     case WholeFileError::kNone:
-      return ParseSettings(file.bytes, fileName, config, why, codePages);
+      return ParseSettings(file.bytes, fileName, config, codePages);
     case WholeFileError::kMissing:
-      SetWhy(why, file.why);
-      return FILE_NOT_EXIST;
+      return Outcome(FILE_NOT_EXIST, file.why);
     case WholeFileError::kFolder:
-      SetWhy(why, file.why + "; choose a .cfg file in it");
-      return FILE_READ_ERROR;
+      return Outcome(FILE_READ_ERROR, file.why + "; choose a .cfg file in it");
     case WholeFileError::kNotRegular:
-      SetWhy(why, file.why + "; choose a .cfg file");
-      return FILE_READ_ERROR;
+      return Outcome(FILE_READ_ERROR, file.why + "; choose a .cfg file");
     case WholeFileError::kTooLarge:
-      SetWhy(why, file.why + "; it is not a settings file");
-      return FILE_READ_ERROR;
+      return Outcome(FILE_READ_ERROR, file.why + "; it is not a settings file");
     case WholeFileError::kUnreadable:
-      SetWhy(why, file.why);
-      return FILE_READ_ERROR;
+      return Outcome(FILE_READ_ERROR, file.why);
   }
   return FILE_READ_ERROR;
 }

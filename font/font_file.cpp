@@ -99,10 +99,6 @@ bool ParseLine(std::string_view line, size_t lineIndex, FontCell& cell, std::str
   return true;
 }
 
-void SetWhy(std::string* why, const std::string& text) {
-  if (why) *why = text;
-}
-
 }  // namespace
 
 std::string FormatFontFile(const FontTable& table) {
@@ -124,67 +120,57 @@ std::string FormatFontFile(const FontTable& table) {
   return text;
 }
 
-ResultCode ParseFontFile(std::string_view bytes, FontTable& table, std::string* why) {
+Outcome ParseFontFile(std::string_view bytes, FontTable& table) {
   if (TextModeChars(bytes) < kFontFileMinChars) {
-    SetWhy(why, "it has " + std::to_string(TextModeChars(bytes)) +
+    return Outcome(FILE_EMPTY, "it has " + std::to_string(TextModeChars(bytes)) +
                     " characters, a font file has at least " + std::to_string(kFontFileMinChars));
-    return FILE_EMPTY;
   }
   const std::vector<std::string_view> lines = SplitLines(bytes);
   if (lines.size() < static_cast<size_t>(kFontCells)) {
-    SetWhy(why, "it has " + std::to_string(lines.size()) + " lines, a font file has " +
+    return Outcome(FILE_READ_ERROR, "it has " + std::to_string(lines.size()) + " lines, a font file has " +
                     std::to_string(kFontCells));
-    return FILE_READ_ERROR;
   }
   FontTable copy = table;  // replaces table only when every line is good
   for (size_t i = 0; i < copy.cells.size(); ++i) {
     std::string problem;
     if (!ParseLine(lines[i], i, copy.cells[i], problem)) {
-      SetWhy(why, problem);
-      return FILE_READ_ERROR;
+      return Outcome(FILE_READ_ERROR, problem);
     }
   }
   table = copy;
   return SUCCESS;
 }
 
-ResultCode SaveFontFile(const std::string& path, const FontTable& table, std::string* why) {
+Outcome SaveFontFile(const std::string& path, const FontTable& table) {
   if (path.empty()) {
-    SetWhy(why, "no file name was given");
-    return FILE_NAME_EMPTY;
+    return Outcome(FILE_NAME_EMPTY, "no file name was given");
   }
   std::string problem;
   if (!WriteFileAtomically(path, FormatFontFile(table), &problem)) {
     DebugTrace("Cannot save the font table: %s", problem.c_str());
-    SetWhy(why, problem);
-    return FILE_WRITE_ERROR;
+    return Outcome(FILE_WRITE_ERROR, problem);
   }
   return SUCCESS;
 }
 
-ResultCode LoadFontFile(const std::string& path, FontTable& table, std::string* why) {
+Outcome LoadFontFile(const std::string& path, FontTable& table) {
   const WholeFile file = ReadWholeFile(path, kMaxFontFileBytes);
   switch (file.error) {
     case WholeFileError::kNone:
       break;
     case WholeFileError::kMissing:
-      SetWhy(why, file.why);
-      return FILE_NOT_EXIST;
+      return Outcome(FILE_NOT_EXIST, file.why);
     case WholeFileError::kFolder:
     case WholeFileError::kNotRegular:
     case WholeFileError::kTooLarge:
     case WholeFileError::kUnreadable:
-      SetWhy(why, file.why + "; choose a .luf font file");
-      return FILE_READ_ERROR;
+      return Outcome(FILE_READ_ERROR, file.why + "; choose a .luf font file");
   }
-  std::string problem;
-  const ResultCode r = ParseFontFile(file.bytes, table, &problem);
-  if (r != SUCCESS) {
-    const std::string text = path + ": " + problem + "; the font table was not changed";
-    DebugTrace("%s", text.c_str());
-    SetWhy(why, text);
-  }
-  return r;
+  const Outcome parsed = ParseFontFile(file.bytes, table);
+  if (parsed.Ok()) return parsed;
+  const std::string text = path + ": " + parsed.detail + "; the font table was not changed";
+  DebugTrace("%s", text.c_str());
+  return Outcome(parsed.code, text);
 }
 
 }  // namespace vfd

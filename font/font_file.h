@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/result_code.h"
+#include "device/outcome.h"
 #include "font/font_table.h"
 
 namespace vfd {
@@ -20,19 +20,19 @@ std::string FormatFontFile(const FontTable& table);
 
 // Reads a file's bytes into table. SUCCESS; FILE_EMPTY when the text is shorter than a
 // complete file; FILE_READ_ERROR when a line is malformed (a field that is not a number, too
-// few fields) or lines are missing. On any failure table is exactly as it was, and *why,
-// when given, names the line and what was wrong. Lines beyond the 224th are ignored; the
-// spare byte of each cell is kept.
-ResultCode ParseFontFile(std::string_view bytes, FontTable& table, std::string* why = nullptr);
+// few fields) or lines are missing. On any failure table is exactly as it was, and the reason
+// names the line and what was wrong. Lines beyond the 224th are ignored; the spare byte of
+// each cell is kept.
+Outcome ParseFontFile(std::string_view bytes, FontTable& table);
 
 // SUCCESS, FILE_NAME_EMPTY for an empty path, FILE_WRITE_ERROR when the file cannot be
-// written (an existing file of that name is then kept as it was).
-ResultCode SaveFontFile(const std::string& path, const FontTable& table,
-                        std::string* why = nullptr);
+// written (an existing file of that name is then kept as it was), with the reason.
+Outcome SaveFontFile(const std::string& path, const FontTable& table);
 
 // SUCCESS, FILE_NOT_EXIST when the file is missing or cannot be opened, FILE_READ_ERROR for
 // a file that is not a font file (not a regular file, far too large, malformed), FILE_EMPTY
-// when it is too short; table is changed only on SUCCESS.
-ResultCode LoadFontFile(const std::string& path, FontTable& table, std::string* why = nullptr);
+// when it is too short, each with the reason naming the file; table is changed only on
+// SUCCESS.
+Outcome LoadFontFile(const std::string& path, FontTable& table);
 
 }  // namespace vfd

@@ -20,7 +20,7 @@ ResultCode SaveFontWorkingCopy(const FontTable& table) {
     DebugTrace("Cannot save the font working copy: %s", why.c_str());
     return FILE_WRITE_ERROR;
   }
-  return SaveFontFile(*path, table);  // traces its own failure
+  return SaveFontFile(*path, table).code;  // traces its own failure
 }
 
 bool FontWorkingCopyExists() {
@@ -32,7 +32,7 @@ bool FontWorkingCopyExists() {
 ResultCode LoadFontWorkingCopy(FontTable& table) {
   const std::optional<std::string> path = FontWorkingCopyPath();
   if (!path) return FILE_NOT_EXIST;
-  return LoadFontFile(*path, table);
+  return LoadFontFile(*path, table).code;
 }
 
 void RemoveFontWorkingCopy() {

@@ -16,10 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cell.disabled = 2;
   }
   const vfd::FontTable before = table;
-  std::string why;
-  const vfd::ResultCode r = vfd::ParseFontFile(bytes, table, &why);
-  if (r != vfd::SUCCESS) {
-    if (!(table == before) || why.empty()) std::abort();
+  const vfd::Outcome r = vfd::ParseFontFile(bytes, table);
+  if (!r.Ok()) {
+    if (!(table == before) || r.detail.empty()) std::abort();
     return 0;
   }
   vfd::FontTable again;

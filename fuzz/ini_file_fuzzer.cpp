@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/ini_file.h"
-#include "ui/model/choice_lists.h"
+#include "control/choice_lists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

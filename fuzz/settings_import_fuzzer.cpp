@@ -15,11 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vfd::DeviceConfig config{};
   std::memset(&config, 0x5A, sizeof config);
   const vfd::DeviceConfig before = config;
-  std::string why;
-  const vfd::ResultCode r = vfd::ParseSettings(text, name, config, &why);
-  if (r != vfd::SUCCESS && std::memcmp(&config, &before, sizeof config) != 0) std::abort();
-  if (r == vfd::FILE_READ_ERROR && why.empty()) std::abort();
-  if (r == vfd::SUCCESS) {
+  const vfd::Outcome r = vfd::ParseSettings(text, name, config);
+  if (!r.Ok() && std::memcmp(&config, &before, sizeof config) != 0) std::abort();
+  if (r == vfd::FILE_READ_ERROR && r.detail.empty()) std::abort();
+  if (r.Ok()) {
     // The same bytes import to the same record again.
     vfd::DeviceConfig again = before;
     if (vfd::ParseSettings(text, name, again) != vfd::SUCCESS ||

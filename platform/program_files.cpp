@@ -27,4 +27,10 @@ std::string FindProgramFile(const std::string& programDir, const std::string& na
   return beside;
 }
 
+std::string ThisProgramDir() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error || !program.has_parent_path() ? std::string(".") : program.parent_path().string();
+}
+
 }  // namespace vfd

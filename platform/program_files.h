@@ -13,4 +13,8 @@ namespace vfd {
 // file names the place a build would use.
 std::string FindProgramFile(const std::string& programDir, const std::string& name);
 
+// The folder of the running program (the link /proc/self/exe resolved); "." when the system
+// does not say.
+std::string ThisProgramDir();
+
 }  // namespace vfd

@@ -4,9 +4,13 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev
           qt6-base-dev
-          # the Debian package and its checks: dpkg-shlibdeps, the desktop entry, AppStream
-          # metadata and manual-page checkers; the fleet example's playbook
-          dpkg-dev desktop-file-utils appstream man-db ansible-core)
+          # a second build of the same sources costs little
+          ccache
+          # the Debian package and its checks: dpkg-buildpackage and dh, lintian, the desktop
+          # entry, AppStream metadata and manual-page checkers; the fleet example's playbook
+          dpkg-dev debhelper lintian desktop-file-utils appstream man-db ansible-core
+          # fuzzing proper (fuzz/CMakeLists.txt): clang and its libFuzzer and sanitizer runtimes
+          clang libclang-rt-dev)
 
 # One query for all: the installed ones are listed, the rest are missing.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |

@@ -7,10 +7,7 @@
 #include <array>
 #include <string>
 
-#include "device/device_config.h"
-#include "ui/model/choice_lists.h"
-#include "ui/model/settings_report.h"
-#include "ui/model/variant_rules.h"
+#include "control/settings_pages.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,10 +19,10 @@ namespace vfd {
 inline constexpr int kMessageFieldMaxChars = 21;  // what the field accepts
 inline constexpr int kMessageKeptChars = 20;      // what the key-up handler keeps
 
+// The page draws the dispatcher's SettingsPages: the lists, selections and rules live there.
 class ConfigPage final : public QWidget {
  public:
-  // messageCodePage is the window's field, kept current here.
-  ConfigPage(QWidget* parent, DeviceConfig& config, const ChoiceLists& lists, int& messageCodePage);
+  ConfigPage(QWidget* parent, SettingsPages& pages);
 
   // Start-up: fills every list from the choice tables, each with its first item selected.
   void FillLists();
@@ -37,12 +34,9 @@ class ConfigPage final : public QWidget {
   void CheckBox1Click();
   void Edit1KeyUp();
 
-  // The variant rules' effects on the lists (never undone).
-  void RemoveItemsContaining(RuleList list, const std::string& word);
-  void HideCodePageRows();
-
-  // Steps 3 to 6 of the page refresh: selections, code page, check box, message.
-  void SelectFromConfig();
+  // The page refresh after the record changed: the variant rules (returned for the tabs),
+  // the selections, the check box and the message.
+  VariantEffects Refresh();
   // Takes every page value into the record (the export does this before saving). A list
   // without a selection, or an item without a number, leaves its field as it was.
   void TakeIntoConfig();
@@ -52,18 +46,15 @@ class ConfigPage final : public QWidget {
   ReportInputs ReportTexts() const;
 
   QComboBox* Combo(int tag) const { return combos_[tag]; }
+  // The combo boxes take the model's items and selections.
+  void ShowLists();
 
  private:
   QComboBox* AddRow(int tag, const QString& labelName, const QString& label, int x, int y);
-  void EnableDefaultLists();
-  void UpdateMessageCodePage();
-  QComboBox* ListOf(RuleList list) const;
 
-  DeviceConfig& config_;
-  const ChoiceLists& lists_;
-  int& messageCodePage_;
-  std::array<QComboBox*, 8> combos_{};  // ComboBox1..8, index = tag
-  std::array<QLabel*, 8> labels_{};
+  SettingsPages& pages_;
+  std::array<QComboBox*, kPageLists> combos_{};  // ComboBox1..8, index = tag
+  std::array<QLabel*, kPageLists> labels_{};
   QCheckBox* CheckBox1 = nullptr;
   QLineEdit* Edit1 = nullptr;
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "ui/model/message_buttons.h"
+#include "control/message_buttons.h"
 
 namespace vfd {
 

@@ -13,7 +13,7 @@
 #include "platform/program_files.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
-#include "ui/model/choice_lists.h"
+#include "control/choice_lists.h"
 
 namespace vfd {
 
@@ -40,16 +40,17 @@ void TForm1::HandOverToLcmWriter() {
   if (answer != kAnswerYes) return;
 
   // The enter-boot frame 18 CB 66 72 82 tells the display the writer takes over the line.
-  if (Linked()) Send(dispatcher_.deviceLink, BuildFrame(kCmdEnterBoot), kPauses.handOverMs);
-  dispatcher_.deviceLink.Close();
+  DeviceLink& link = dispatcher_.HandOverLink();
+  if (Linked()) Send(link, BuildFrame(kCmdEnterBoot), kPauses.handOverMs);
+  link.Close();
 
   const std::string program =
       FindProgramFile(QFile::encodeName(appDir_).toStdString(), kLcmWriterProgram);
   // Never through a shell: the firmware text comes from the display. The writer runs in the
   // folder where it was found.
-  if (StartProcess(program, LcmWriterArguments(dispatcher_.deviceConfig, dispatcher_.currentPort),
+  if (StartProcess(program, LcmWriterArguments(dispatcher_.Config(), dispatcher_.CurrentPort()),
                    std::filesystem::path(program).parent_path())) {
-    dispatcher_.deviceLink.sleeper.SleepMs(kLcmWriterStartWaitMs);
+    link.sleeper.SleepMs(kLcmWriterStartWaitMs);
   }
 }
 

@@ -1,16 +1,13 @@
 #include "ui/logo_page.h"
 
-#include <QBuffer>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "logo/logo_upload.h"
-#include "platform/whole_file.h"
+#include "ui/picture_file.h"
 
 namespace vfd {
 
@@ -20,45 +17,12 @@ constexpr int kResizeCornerPx = 5;  // the 5 x 5 corner at the top left of LogoI
 constexpr int kSmallestLogoPx = 1;  // a picture resized past its far corner keeps one pixel
 constexpr int kButtonWidth = 124, kButtonHeight = 30;
 constexpr char kBitmapFilter[] = "bmp file|*.bmp";
-constexpr size_t kMaxPictureFileBytes = 32u << 20;  // far beyond any logo, bounded all the same
 
 QImage CanvasImage(const LogoCanvas& canvas) {
   QImage image(kLogoWidth, kLogoHeight, QImage::Format_ARGB32);
   for (int y = 0; y < kLogoHeight; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < kLogoWidth; ++x) line[x] = canvas[CanvasIndex(x, y)];
-  }
-  return image;
-}
-
-LogoPicture PictureOf(const QImage& loaded) {
-  const QImage image = loaded.convertToFormat(QImage::Format_ARGB32);
-  LogoPicture picture{image.width(), image.height(), {}};
-  picture.pixels.reserve(size_t(image.width()) * size_t(image.height()));
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    picture.pixels.insert(picture.pixels.end(), line, line + image.width());
-  }
-  return picture;
-}
-
-// Any picture Qt reads (.bmp as the dialog offers, .png, .jpg, ...), read whole and bounded
-// first, so that a pipe or a huge file cannot stall the window. A null image with `why`
-// naming the file when it cannot be read.
-QImage ReadPicture(const std::string& path, std::string& why) {
-  const WholeFile file = ReadWholeFile(path, kMaxPictureFileBytes);
-  if (file.error != WholeFileError::kNone) {
-    why = file.why;
-    return {};
-  }
-  QImageReader reader;
-  QBuffer bytes;
-  bytes.setData(file.bytes.data(), qsizetype(file.bytes.size()));
-  reader.setDevice(&bytes);
-  const QImage image = reader.read();
-  if (image.isNull()) {
-    why = "Cannot read the picture " + path + ": " + reader.errorString().toStdString() +
-          ". Choose a .bmp, .png or .jpg picture.";
   }
   return image;
 }
@@ -99,7 +63,9 @@ LogoPage::LogoPage(QWidget* tab, Dispatcher& dispatcher, const Skins& skins)
   }
 }
 
-void LogoPage::ShowCanvas() { SourceImage->setPixmap(QPixmap::fromImage(CanvasImage(canvas_))); }
+void LogoPage::ShowCanvas() {
+  SourceImage->setPixmap(QPixmap::fromImage(CanvasImage(dispatcher_.LogoFrame())));
+}
 
 LogoPlacement LogoPage::Placement() const {
   return {LogoImage->x() - SourceImage->x(), LogoImage->y() - SourceImage->y(), LogoImage->width(),
@@ -110,12 +76,12 @@ void LogoPage::LoadBitmap_cmdClick() {
   const std::optional<std::string> file = dispatcher_.view().AskFile(false, kBitmapFilter, "");
   if (!file) return;
   std::string why;
-  const QImage loaded = ReadPicture(*file, why);
+  const QImage loaded = ReadPictureImage(*file, why);
   if (loaded.isNull()) {
     dispatcher_.ErrControl(FILE_READ_ERROR, why);  // the page stays as it was
     return;
   }
-  canvas_ = WhiteLogoCanvas();
+  dispatcher_.ClearLogoFrame();
   ShowCanvas();
   picture_ = PictureOf(loaded);
   LogoImage->clear();
@@ -126,14 +92,12 @@ void LogoPage::LoadBitmap_cmdClick() {
   dragging = false;
 }
 
+// The dispatcher composes the frame and sends it; the page shows the composed frame while
+// the pages go out.
 void LogoPage::SetToDevice_cmdClick() {
-  ComposeLogo(canvas_, picture_, Placement());
+  const LogoPlacement placement = Placement();
   LogoImage->hide();
-  ShowCanvas();
-  const LogoBuffer buffer = PackLogo(canvas_);
-  const Outcome sent = SendLogoToDevice(dispatcher_.deviceLink, buffer,
-                                        [this] { dispatcher_.view().ProcessPendingEvents(); });
-  if (!sent.Ok()) dispatcher_.ErrControl(sent);
+  dispatcher_.SendLogo(picture_, placement);
 }
 
 void LogoPage::LogoImageMouseDown(int x, int y) {
@@ -186,13 +150,12 @@ bool LogoPage::eventFilter(QObject* watched, QEvent* event) {
     if (!button->Owns(watched)) continue;
     if (type == QEvent::MouseButtonPress) {
       // Pressed like every skinned button; the window's other buttons wait meanwhile.
-      if (dispatcher_.busy) return true;
-      dispatcher_.busy = true;
+      if (!dispatcher_.BeginAction()) return true;
       button->picture->setPixmap(skins_.buttonDown);
       if (button == &loadButton_) LoadBitmap_cmdClick();
       else SetToDevice_cmdClick();
       button->picture->setPixmap(skins_.button);
-      dispatcher_.busy = false;
+      dispatcher_.EndAction();
       return true;
     }
     if (type == QEvent::MouseButtonRelease) return true;

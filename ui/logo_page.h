@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "logo/logo_compose.h"
-#include "ui/dispatcher.h"
+#include "control/dispatcher.h"
 #include "ui/skin_button.h"
 
 class QGroupBox;
@@ -20,8 +20,8 @@ namespace vfd {
 
 class LogoPage final : public QWidget {
  public:
-  // The buttons run outside the dispatcher's table but on its link, dialogs and busy flag
-  // (no other button starts while the logo goes out).
+  // The buttons run outside the dispatcher's button table: "Set to Device" calls its logo
+  // function; both hold busy (no other button starts while the logo goes out).
   LogoPage(QWidget* tab, Dispatcher& dispatcher, const Skins& skins);
 
   void LoadBitmap_cmdClick();
@@ -33,13 +33,14 @@ class LogoPage final : public QWidget {
   QLabel* SourceImage = nullptr;
   QLabel* LogoImage = nullptr;
   // The composed frame as SourceImage shows it.
-  const LogoCanvas& Canvas() const { return canvas_; }
+  const LogoCanvas& Canvas() const { return dispatcher_.LogoFrame(); }
+  // SourceImage shows the dispatcher's logo frame.
+  void ShowCanvas();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ShowCanvas();
   LogoPlacement Placement() const;
 
   Dispatcher& dispatcher_;
@@ -47,7 +48,6 @@ class LogoPage final : public QWidget {
   QGroupBox* GroupBox9 = nullptr;
   SkinPair loadButton_;
   SkinPair sendButton_;
-  LogoCanvas canvas_ = WhiteLogoCanvas();
   LogoPicture picture_;  // the loaded file; empty until one is loaded
 
   bool dragging = false;

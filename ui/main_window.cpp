@@ -13,8 +13,7 @@
 #include "platform/debug_trace.h"
 #include "platform/program_files.h"
 #include "ui/config_page.h"
-#include "ui/model/init_lists.h"
-#include "ui/dispatcher_families.h"
+#include "control/init_lists.h"
 #include "ui/font_grid.h"
 #include "ui/progress_window.h"
 
@@ -34,15 +33,20 @@ QString ResDirOf(const QString& appDir) {
 
 }  // namespace
 
-TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QString& appDir,
-               QWidget* parent)
+TForm1::TForm1(Dispatcher& dispatcher, const ProgramTexts& texts, Dialogs& dialogs,
+               const QString& appDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       dialogs_(dialogs),
       appDir_(appDir),
       resDir_(ResDirOf(appDir)),
-      dispatcher_(linkPort, sleeper, *this, catalogue_),
+      dispatcher_(dispatcher),
       skins_(resDir_) {
-  dispatcher_.deviceLink.commandTypes = this;
+  dispatcher_.AttachView(*this);
+  // The programming thread's notifications are taken on this thread, in order: the queue
+  // wakes the window with a queued call.
+  dispatcher_.WakeOnNotification(
+      [this] { QMetaObject::invokeMethod(this, [this] { dispatcher_.DeliverNotifications(); },
+                                         Qt::QueuedConnection); });
   BuildTitle();
   BuildMenu();
   BuildScanPage();
@@ -57,7 +61,7 @@ TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QSt
   auto* encryptionKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backslash), this);
   connect(encryptionKey, &QShortcut::activated, this, [this] { FormKeyPress(QChar(28)); });
 
-  FormCreate();
+  FormCreate(texts);
 
   // The window starts in the middle of the screen it opens on.
   if (const QScreen* screen = this->screen())
@@ -65,16 +69,14 @@ TForm1::TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QSt
 }
 
 TForm1::~TForm1() {
-  // An update still running is stopped while its notifications have somewhere to go; the
+  // An update still running is stopped while the window still takes its notifications; the
   // display is left in its boot loader, where a second update completes it.
-  dispatcher_.firmwareUpdate.reset();
-  dispatcher_.deviceLink.progress = nullptr;
-  dispatcher_.deviceLink.Close();
+  dispatcher_.Shutdown();
 }
 
 void TForm1::AttachProgressWindow(TForm4& progress) {
   progress_ = &progress;
-  dispatcher_.deviceLink.progress = &progress;
+  dispatcher_.AttachProgress(&progress);
 }
 
 void TForm1::AttachGlyphEditor(TForm2& editor) {
@@ -82,20 +84,14 @@ void TForm1::AttachGlyphEditor(TForm2& editor) {
   fontGrid_->AttachEditor(editor);
 }
 
-void TForm1::FormCreate() {
-  dispatcher_.automationMode = false;
-  dispatcher_.scanEvent.Reset();
-
-  if (const auto lists = GetInitLists(resDir_.toStdString())) ApplyInitLists(*lists);
-  GetInitConfig(resDir_.toStdString(), lists_);
+void TForm1::FormCreate(const ProgramTexts& texts) {
+  if (texts.init) ApplyInitLists(*texts.init);
 
   Label33->clear();
   Label34->clear();
   Edit2->clear();
   Label37->clear();
 
-  dispatcher_.deviceConfig = DeviceConfig{};
-  dispatcher_.fontTable = FontTable{};
   FillPortList();
 
   ShowVersion();
@@ -104,12 +100,10 @@ void TForm1::FormCreate() {
   configPage_->FillLists();
   MenuControl(kMenuIndexPage);
   fontGrid_->DrawInitTable();
-  OfferFontWorkingCopy(dispatcher_);
+  dispatcher_.OfferFontWorkingCopy();
 }
 
 void TForm1::ApplyInitLists(const InitLists& lists) {
-  catalogue_.Apply(lists);
-
   Label1->setText(QString::fromStdString(lists.apTitle));
   Label1->adjustSize();
   Label1->move(width() - Label1->width() - kTitleRightMarginPx, Label1->y());
@@ -139,7 +133,7 @@ void TForm1::ApplyInitLists(const InitLists& lists) {
 
 void TForm1::FillPortList() {
   ListBox1->clear();
-  for (const std::string& name : dispatcher_.serialPort.EnumeratePorts()) {
+  for (const std::string& name : dispatcher_.EnumeratePorts()) {
     DebugTrace("Add Port::%s", name.c_str());
     ListBox1->addItem(QString::fromStdString(name));
   }
@@ -161,10 +155,6 @@ void TForm1::LoadSkins() {
   if (!skins_.interface.isNull()) Image8->resize(skins_.interface.size());
   Image8->move(ListBox1->x() - kPortListGapPx - Image8->width(), Image8->y());
   Image28->setPixmap(skins_.link);
-}
-
-void TForm1::RefillCommandTypes(const std::array<std::string, 8>& entries) {
-  configPage_->RefillCommandTypes(entries);
 }
 
 }  // namespace vfd

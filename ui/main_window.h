@@ -1,8 +1,8 @@
 // TForm1, the borderless main window: title and version, the link indicator, the menu of six
 // picture buttons, four pages (Scan, How To Use, Check Settings, Change Settings with its
 // tabs) and eighteen skinned buttons, each of which sends its number to the dispatcher's
-// FuncControl. The window is the dispatcher's view (DispatcherView); the dispatcher holds the
-// session's state (ui/dispatcher.h).
+// FuncControl. The window is a view of the dispatcher (DispatcherView), which main owns and
+// which holds the session's state (control/dispatcher.h).
 #pragma once
 
 #include <QPixmap>
@@ -13,17 +13,12 @@
 #include <optional>
 #include <string>
 
-#include "device/link_events.h"
-#include "platform/link_port.h"
-#include "platform/sleeper.h"
-#include "ui/dispatcher.h"
-#include "ui/dispatcher_families.h"
-#include "ui/dispatcher_view.h"
-#include "ui/queued_notifications.h"
-#include "ui/func_codes.h"
-#include "ui/model/choice_lists.h"
-#include "ui/model/message_catalogue.h"
-#include "ui/model/settings_report.h"
+#include "control/dispatcher.h"
+#include "control/dispatcher_view.h"
+#include "control/func_codes.h"
+#include "control/message_catalogue.h"
+#include "control/program_texts.h"
+#include "control/settings_report.h"
 #include "ui/skin_button.h"
 
 class QGroupBox;
@@ -46,13 +41,14 @@ struct InitLists;
 inline constexpr int kMenuEntries = 6;
 inline constexpr int kButtonTableEntries = kFuncCodeCount;
 
-class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherView {
+class TForm1 final : public QWidget, public DispatcherView {
  public:
   // appDir is the program's folder: every file dialog starts there; res/ and the external
   // writer program are looked up beside it, then in the installed data folder
-  // (platform/program_files.h). The services must outlive the window.
-  TForm1(LinkPort& linkPort, Sleeper& sleeper, Dialogs& dialogs, const QString& appDir,
-         QWidget* parent = nullptr);
+  // (platform/program_files.h). texts were read from that res/. The window attaches itself
+  // as the dispatcher's view; the dispatcher, the texts and the dialogs must outlive it.
+  TForm1(Dispatcher& dispatcher, const ProgramTexts& texts, Dialogs& dialogs,
+         const QString& appDir, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The progress window created after this one (start-up order); shown by scans.
@@ -62,6 +58,7 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
 
   // --- the dispatcher's entry points ---
   Dispatcher& dispatcher() { return dispatcher_; }
+  const Dispatcher& dispatcher() const { return dispatcher_; }
   void FuncControl(int code) { dispatcher_.FuncControl(code); }
   // Shows catalogue entry code, with detail on a line below; returns the pressed button
   // (1 OK, 2 Cancel, 6 Yes, 7 No).
@@ -79,16 +76,16 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   bool WindowOpen() const override { return isVisible(); }
   void ProcessPendingEvents() override;
   std::string SelectedPort() const override;
-  bool SelectPort(const std::string& portName) override;
   size_t PortListCount() const override;
   std::string MessageFieldText() const override;
-  void TakePageIntoRecord() override;
+  void ShowPageLists() override;
   void ShowProgressWindow(bool shown) override;
   void EraseFontGrid() override;
   void DrawFontGrid() override;
   void HideFontSelection() override;
   void HideGlyphEditor() override;
   void ShowFontPage() override;
+  void ShowLogoFrame() override;
   int ShowBox(const std::string& text, const std::string& title, unsigned type) override;
   std::optional<std::string> AskFile(bool save, const std::string& filter,
                                      const std::string& defaultExt) override;
@@ -97,7 +94,6 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   std::string FirmwareFileField() const override;
   void ShowUpdateStatus(const std::string& stage, float fraction) override;
   void ClearUpdateStatus() override;
-  WorkerNotifications& UpdateNotifications() override { return updateNotifications_; }
 
   // --- navigation ---
   void PageControl(QObject* sender);
@@ -109,7 +105,6 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
 
   // --- configuration page ---
   void SetupUIwithDevCfg();
-  void RefillCommandTypes(const std::array<std::string, 8>& entries) override;
 
   // Makes tab current as the program does (start-up, the menu): unlike a user's choice of
   // tab, this never starts the LCM hand-over.
@@ -129,7 +124,7 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   // The skinned button of a dispatcher code, and a menu entry (tests, the command line).
   const SkinPair& ButtonPair(int code) const { return buttons_.at(code); }
   const SkinPair& MenuPair(int index) const { return menu_.at(index); }
-  const MessageCatalogue& Catalogue() const { return catalogue_; }
+  const MessageCatalogue& Catalogue() const { return dispatcher_.catalogue(); }
   FontGrid& Grid() const { return *fontGrid_; }
 
  protected:
@@ -152,7 +147,7 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
                   const QString& caption);
 
   // Start-up (main_window.cpp).
-  void FormCreate();
+  void FormCreate(const ProgramTexts& texts);
   void ApplyInitLists(const InitLists& lists);
   void FillPortList();
   void ShowVersion();
@@ -170,7 +165,7 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   void HandOverToLcmWriter();
 
   // SetupUIwithDevCfg's parts (setup_ui.cpp).
-  void ApplyVariantRules();
+  void ApplyVariantRules(const VariantEffects& effects);
   void SetTabShown(QWidget* tab, bool shown);
   void RebuildReport();
 
@@ -178,9 +173,7 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   const QString appDir_;
   const QString resDir_;
   TForm4* progress_ = nullptr;
-  MessageCatalogue catalogue_;
-  Dispatcher dispatcher_;  // after the catalogue, which it reads
-  ChoiceLists lists_;
+  Dispatcher& dispatcher_;
   Skins skins_;
 
   // Title, version, link indicator.
@@ -222,9 +215,6 @@ class TForm1 final : public QWidget, public CommandTypeSink, public DispatcherVi
   QLabel* Label2 = nullptr;   // the update's status text, below the bar
   QLabel* Label37 = nullptr;  // the update's percentage, over the middle of the bar
   QPixmap updateBar_;         // Image29's picture; a growing fraction extends it
-  // The programming thread's notifications, queued to this thread in order.
-  QueuedNotifications updateNotifications_{
-      *this, [this](int code, float fraction) { FirmwareNotify(dispatcher_, code, fraction); }};
 
   QTimer Timer1;
   QTimer Timer2;

@@ -171,7 +171,7 @@ void TForm1::BuildChangePage() {
 
   TabSheet1 = new QWidget;
   TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-  configPage_ = new ConfigPage(TabSheet1, dispatcher_.deviceConfig, lists_, dispatcher_.messageCodePage);
+  configPage_ = new ConfigPage(TabSheet1, dispatcher_.EditedPages());
   configPage_->setGeometry(0, 0, 590, 410);
   MakeButton(kFuncSetToDevice, TabSheet1, 10, 420, QStringLiteral("Label19"),
              QStringLiteral("Set to Device"));
@@ -195,7 +195,7 @@ void TForm1::BuildChangePage() {
 QWidget* TForm1::BuildFontTab() {
   auto* tab = new QWidget;
   tab->setObjectName(QStringLiteral("TabSheet2"));
-  fontGrid_ = new FontGrid(dispatcher_.fontTable, tab);
+  fontGrid_ = new FontGrid(dispatcher_.EditedFontTable(), tab);
   fontGrid_->move(kFontGridLeft, kFontGridTop);
   const char* const labels[] = {"Label23", "Label24", "Label25", "Label26", "Label27"};
   const char* const captions[] = {"Get From Device", "Set To Device", "Export To File",

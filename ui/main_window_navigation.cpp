@@ -10,7 +10,7 @@
 #include "ui/dialogs.h"
 #include "ui/font_grid.h"
 #include "ui/main_window.h"
-#include "ui/model/variant_rules.h"
+#include "control/variant_rules.h"
 
 namespace vfd {
 
@@ -52,7 +52,7 @@ void TForm1::MenuControl(int index) {
   switch (index) {
     case kMenuScan:
       ScanGroup->show();
-      dispatcher_.automationMode = false;
+      dispatcher_.LeaveAutomationMode();
       break;
     case kMenuHowTo:
     case kMenuHelp:
@@ -66,7 +66,7 @@ void TForm1::MenuControl(int index) {
       ChangeGroup->show();
       break;
     case kMenuExit:
-      if (dispatcher_.busy && ErrControl(CONFIRM_EXIT) != kAnswerOk) break;
+      if (dispatcher_.Busy() && ErrControl(CONFIRM_EXIT) != kAnswerOk) break;
       close();
       QApplication::quit();
       break;
@@ -87,7 +87,7 @@ void TForm1::TabControl(int tabIndex) {
   }
   if (programTabChange_) return;
   if (PageControl1->widget(tabIndex) != TabSheet3 ||
-      !HandsOverToLcmWriter(dispatcher_.deviceConfig.firmwareText)) {
+      !HandsOverToLcmWriter(dispatcher_.Config().firmwareText)) {
     return;
   }
   HandOverToLcmWriter();
@@ -108,8 +108,7 @@ void TForm1::SetTabShown(QWidget* tab, bool shown) {
 }
 
 void TForm1::BtnDown(QObject* sender) {
-  if (dispatcher_.busy) return;
-  dispatcher_.busy = true;
+  if (!dispatcher_.BeginAction()) return;
   int position = -1;
   for (int i = 0; i < kButtonTableEntries; ++i) {
     if (buttons_[i].Owns(sender)) position = i;
@@ -119,8 +118,8 @@ void TForm1::BtnDown(QObject* sender) {
     FuncControl(position);
     BtnUp(sender);
   }
-  // The update keeps busy set until it ends or is refused.
-  if (position != kFuncUpdate) dispatcher_.busy = false;
+  // An update that started keeps busy set until it ends.
+  dispatcher_.EndAction();
 }
 
 void TForm1::BtnUp(QObject* sender) {

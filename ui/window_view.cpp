@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 
 #include "ui/config_page.h"
+#include "ui/logo_page.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/model/update_progress.h"
@@ -28,7 +29,7 @@ void TForm1::ShowLinkStatus(bool linked, const std::string& portName) {
     return;
   }
   Label35->setText(QStringLiteral("Connect: %1").arg(port));
-  const std::string& version = dispatcher_.deviceLink.versionText;
+  const std::string& version = dispatcher_.Link().versionText;
   Label36->setText(QString::fromLatin1(version.data(), static_cast<qsizetype>(version.size())));
   SetupUIwithDevCfg();
   ShowLinkIndicator(true);
@@ -48,21 +49,13 @@ std::string TForm1::SelectedPort() const {
                                                       : std::string();
 }
 
-bool TForm1::SelectPort(const std::string& portName) {
-  const QString name = QString::fromStdString(portName);
-  for (int i = 0; i < ListBox1->count(); ++i) {
-    if (ListBox1->item(i)->text() != name) continue;
-    ListBox1->setCurrentRow(i);
-    return true;
-  }
-  return false;
-}
-
 size_t TForm1::PortListCount() const { return static_cast<size_t>(ListBox1->count()); }
 
 std::string TForm1::MessageFieldText() const { return configPage_->MessageText().toStdString(); }
 
-void TForm1::TakePageIntoRecord() { configPage_->TakeIntoConfig(); }
+void TForm1::ShowLogoFrame() { logoPage_->ShowCanvas(); }
+
+void TForm1::ShowPageLists() { configPage_->ShowLists(); }
 
 void TForm1::ShowProgressWindow(bool shown) {
   if (progress_ == nullptr) return;

@@ -51,7 +51,10 @@ int RunChild(int argc, char** argv) {
   vfd::PosixLinkPort linkPort;
   vfd::SystemSleeper sleeper;
   SilentDialogs dialogs;
-  vfd::TForm1 form1(linkPort, sleeper, dialogs, QApplication::applicationDirPath());
+  const QString appDir = QApplication::applicationDirPath();
+  const vfd::ProgramTexts texts = vfd::ReadProgramTexts(appDir.toStdString() + "/res");
+  vfd::Dispatcher dispatcher(linkPort, sleeper, texts.catalogue, texts.lists);
+  vfd::TForm1 form1(dispatcher, texts, dialogs, appDir);
   vfd::TForm4 form4(form1);
   form1.AttachProgressWindow(form4);
   form1.show();
@@ -70,7 +73,7 @@ int RunChild(int argc, char** argv) {
   auto* ports = form1.findChild<QListWidget*>(QStringLiteral("ListBox1"));
   ports->addItem(QString::fromStdString(display.PortName()));
   ports->setCurrentRow(ports->count() - 1);
-  form1.dispatcher().automationMode = true;
+  const vfd::Dispatcher::Batch batch(dispatcher);
   form1.FuncControl(vfd::kFuncConnect);
   if (!form1.Linked()) {
     std::fprintf(stderr, "the simulated display did not answer\n");

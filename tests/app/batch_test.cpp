@@ -1,6 +1,7 @@
-// The real vfdconfig in headless mode against the real vfdsim on a pty: batches of switches,
-// their boxes on standard output, their exit status, and what the display holds afterwards
-// (vfdsim's saved state).
+// The real vfdconfig in headless mode against the real vfdsim on a pty, end to end: batches
+// of switches, their boxes on standard output, their exit status, and what the display holds
+// afterwards (vfdsim's saved state). Batches that need no process of their own run in
+// batch_in_process_test.cpp.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -254,9 +255,7 @@ TEST_F(BatchTest, AutoScanWithoutADisplayStopsTheBatch) {
   const ProgramResult r = Run({"/a", "/c:" + cfg});
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(r.out, kNotFoundLine);
-  EXPECT_TRUE(Contains(r.err, "Auto Scan Proc")) << r.err;
-  EXPECT_TRUE(Contains(r.err, "SrcDCB::")) << r.err;  // the port was probed
-  EXPECT_FALSE(Contains(r.err, "Start Configure"));
+  // That the port was probed and the /c not carried out: batch_in_process_test.cpp.
   EXPECT_EQ(SavedSettings().at("baudCode"), "1");
 }
 
@@ -266,8 +265,7 @@ TEST_F(BatchTest, QuitEndsBeforeTheScan) {
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(Contains(r.err, "Quit Application!")) << r.err;
-  EXPECT_FALSE(Contains(r.err, "Auto Scan Proc"));
-  EXPECT_FALSE(Contains(r.err, "SrcDCB::"));
+  // That no port was opened: batch_in_process_test.cpp.
 }
 
 // With a display connected after the switches, the run ends with the settings report.
@@ -289,7 +287,6 @@ TEST_F(BatchTest, UnknownArgumentsAreIgnoredAndMissingFirmwareAndFontFilesSaySo)
   EXPECT_EQ(ignored.exitStatus, 0);
   EXPECT_EQ(ignored.out, "");
   EXPECT_FALSE(Contains(ignored.err, "port /P:x"));
-  EXPECT_FALSE(Contains(ignored.err, "Create Scan Event"));
 
   const ProgramResult later = Run({"/u:new.ebin", "/f:shop.luf", "/q"});
   EXPECT_EQ(later.exitStatus, 1);
@@ -346,8 +343,8 @@ TEST_F(BatchTest, UpdateLeavesTheNewFirmwareAndTheOldSettings) {
 
 // A display whose update stops half way stays in its boot loader without the marker; a
 // second run finds it there and completes the update. The settings read before the first
-// attempt come back when the display is on the same port again; vfdsim started anew may get
-// another pty, and settings kept for one port are never written to a display on another.
+// attempt come back even when vfdsim started anew got another pty: the only record kept is
+// the one restored.
 TEST_F(BatchTest, FailedUpdateIsCompletedByASecondRun) {
   std::string image;
   const std::string container = MakeFirmware("new", &image);
@@ -366,16 +363,12 @@ TEST_F(BatchTest, FailedUpdateIsCompletedByASecondRun) {
   const ProgramResult second = Run({"/a", "/u:" + container, "/v", "/q"});
   EXPECT_EQ(second.exitStatus, 0) << second.out << second.err;
   EXPECT_EQ(second.out, "[PASS!] PASS!\n");
-  const bool samePort = Port() == firstPort;
   state = SavedState(&flash);
   EXPECT_TRUE(FlashHolds(flash, image));
   EXPECT_EQ(state.at("bootMode"), false);
   EXPECT_EQ(state.at("firmwareText"), kExampleVersion);
   EXPECT_EQ(state.at("settings").at("message"), "Old settings kept   ");
-  // 19200 restored; on another port the display keeps the 9600 its way into the boot loader
-  // left it at.
-  EXPECT_EQ(state.at("settings").at("baudCode"), samePort ? "2" : "1")
-      << firstPort << " then " << Port();
+  EXPECT_EQ(state.at("settings").at("baudCode"), "2") << firstPort << " then " << Port();
 }
 
 // A font file as a person would write it: every code its own glyph, every fourth code

@@ -1,6 +1,6 @@
 // The argument loop on the window itself (offscreen), with scripted boxes: what a person at
 // the window does while a batch runs.
-#include "app/command_line.h"
+#include "control/command_line.h"
 
 #include "tests/ui/window_fixture.h"
 

@@ -77,8 +77,13 @@ TEST_F(JsonRunTest, EachStepWithItsResultCode) {
   const std::string text = steps[1].at("text");
   EXPECT_EQ(text.rfind("File not exist, Please check the file is exist!\n", 0), 0u) << text;
   EXPECT_NE(text.find(missing), std::string::npos) << text;
+  // The reason is the detail line alone, naming the file.
+  EXPECT_EQ(text.substr(text.find('\n') + 1), steps[1].at("reason")) << doc;
+  EXPECT_NE(steps[1].at("reason").get<std::string>().find(missing), std::string::npos);
+  EXPECT_EQ(steps[0].at("reason"), "");
   EXPECT_EQ(steps[2], json({{"switch", "/v"}, {"failed", true}, {"result", nullptr},
-                            {"key", nullptr}, {"text", "Fail! Configure File Not Read!"}}));
+                            {"key", nullptr}, {"text", "Fail! Configure File Not Read!"},
+                            {"reason", "Fail! Configure File Not Read!"}}));
   EXPECT_EQ(doc.at("verify").at("passed"), false);
   EXPECT_EQ(doc.at("port"), Port());  // still connected: its settings are reported
   EXPECT_EQ(doc.at("settings").at("baudRate"), 9600);
@@ -97,7 +102,8 @@ TEST_F(JsonRunTest, FailedBatchStillPrintsTheDocument) {
   EXPECT_EQ(doc.at("steps"),
             json::parse(R"([{"switch": "/p:ttyUSB7", "failed": true, "result": null,
                 "key": null,
-                "text": "Serial Port has invaild setting, please confirm the setting!\nThere is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 adds a port that the list misses."}])"));
+                "text": "Serial Port has invaild setting, please confirm the setting!\nThere is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 adds a port that the list misses.",
+                "reason": "There is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 adds a port that the list misses."}])"));
   EXPECT_EQ(doc.at("exitStatus"), 1);
   EXPECT_EQ(SavedSettings().at("baudCode"), "1");  // nothing was written
 }

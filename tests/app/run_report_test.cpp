@@ -31,9 +31,11 @@ TEST(RunReportTest, ARunWithItsStepsSettingsAndVerdict) {
   r.port = "pts/4";
   r.versionText = "PN:VFD220 V1.00";
   r.settings = StoreSettings();
-  r.steps = {{"/p:pts/4", false, 0, ""},
-             {"/c:gone.cfg", true, 9, "File not exist, Please check the file is exist!\ngone.cfg"},
-             {"/v", true, std::nullopt, "Fail! Configure File Not Read!"}};
+  r.steps = {{"/p:pts/4", false, 0, "", ""},
+             {"/c:gone.cfg", true, 9, "File not exist, Please check the file is exist!\ngone.cfg",
+              "gone.cfg"},
+             {"/v", true, std::nullopt, "Fail! Configure File Not Read!",
+              "Fail! Configure File Not Read!"}};
   r.messages = {{"Error", "File not exist, Please check the file is exist!\ngone.cfg"},
                 {"Fail!", "Fail! Configure File Not Read!"}};
   r.verify = RunReport::Verdict{false, "Fail! Configure File Not Read!"};
@@ -56,11 +58,13 @@ TEST(RunReportTest, ARunWithItsStepsSettingsAndVerdict) {
       "message": "WELCOME TO OUR STORE"
     },
     "steps": [
-      {"switch": "/p:pts/4", "failed": false, "result": 0, "key": "SUCCESS", "text": ""},
+      {"switch": "/p:pts/4", "failed": false, "result": 0, "key": "SUCCESS", "text": "",
+       "reason": ""},
       {"switch": "/c:gone.cfg", "failed": true, "result": 9, "key": "FILE_NOT_EXIST",
-       "text": "File not exist, Please check the file is exist!\ngone.cfg"},
+       "text": "File not exist, Please check the file is exist!\ngone.cfg",
+       "reason": "gone.cfg"},
       {"switch": "/v", "failed": true, "result": null, "key": null,
-       "text": "Fail! Configure File Not Read!"}
+       "text": "Fail! Configure File Not Read!", "reason": "Fail! Configure File Not Read!"}
     ],
     "messages": [
       {"title": "Error", "text": "File not exist, Please check the file is exist!\ngone.cfg"},
@@ -89,7 +93,7 @@ TEST(RunReportTest, OddValuesKeepTheirTextAndBadBytesAreReplaced) {
   in.parity = "No\xff";            // not UTF-8
   r.settings = in;
   r.messages = {{"Error", "bad \xc3"}};
-  r.steps = {{"/x", true, 99, ""}};
+  r.steps = {{"/x", true, 99, "", ""}};
   const json doc = json::parse(RunReportJson(r));
   EXPECT_EQ(doc.at("identity"), "BOOT1");
   EXPECT_EQ(doc.at("firmware"), nullptr);

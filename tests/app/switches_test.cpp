@@ -1,6 +1,6 @@
 // Which switch an argument is, the value it carries, and the --headless option taken out
 // before the switches are looked at.
-#include "app/switches.h"
+#include "control/switches.h"
 
 #include <gtest/gtest.h>
 

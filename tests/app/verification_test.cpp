@@ -1,6 +1,6 @@
 // The verdict of /v: the chain of settings, the command type over the chain, the chain over
 // the firmware version, and what happens without a display.
-#include "app/verification.h"
+#include "control/verification.h"
 
 #include <gtest/gtest.h>
 

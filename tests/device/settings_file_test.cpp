@@ -15,6 +15,12 @@
 namespace vfd {
 namespace {
 
+// The outcome's code, with its reason kept in why.
+ResultCode CodeAndReason(const Outcome& outcome, std::string& why) {
+  why = outcome.detail;
+  return outcome.code;
+}
+
 DeviceConfig SampleRecord() {
   DeviceConfig c{};
   c.baudCode = '1';
@@ -81,7 +87,7 @@ TEST_F(SettingsFileTest, ExportRefusesAValueThatDoesNotFitTwoDigits) {
   const std::string file = folder_.Write("a.cfg", "old");
   record_.charSet = 120;  // would shift every value after it
   std::string why;
-  EXPECT_EQ(ExportSettings(file, record_, &why), FILE_WRITE_ERROR);
+  EXPECT_EQ(CodeAndReason(ExportSettings(file, record_), why), FILE_WRITE_ERROR);
   EXPECT_EQ(folder_.Read("a.cfg"), "old");
   EXPECT_NE(why.find("the character set value 120 does not fit"), std::string::npos) << why;
   EXPECT_NE(why.find(file + " was not written"), std::string::npos) << why;
@@ -91,7 +97,7 @@ TEST_F(SettingsFileTest, AnExportThatCannotBeWrittenFailsAndKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   const std::string file = folder_.Write("a.cfg", "previous export");
   ASSERT_EQ(chmod(folder_.path().c_str(), 0500), 0);
-  const ResultCode r = ExportSettings(file, record_);
+  const Outcome r = ExportSettings(file, record_);
   ASSERT_EQ(chmod(folder_.path().c_str(), 0700), 0);
   EXPECT_EQ(r, FILE_WRITE_ERROR);
   EXPECT_EQ(folder_.Read("a.cfg"), "previous export");
@@ -102,7 +108,7 @@ TEST_F(SettingsFileTest, AnExportThatCannotBeReplacedFailsAndKeepsTheOldFile) {
   const std::string name = std::string(NAME_MAX - 4, 'n') + ".cfg";
   const std::string file = folder_.Write(name, "previous export");
   std::string why;
-  EXPECT_EQ(ExportSettings(file, record_, &why), FILE_WRITE_ERROR);
+  EXPECT_EQ(CodeAndReason(ExportSettings(file, record_), why), FILE_WRITE_ERROR);
   EXPECT_EQ(folder_.Read(name), "previous export");
   EXPECT_NE(why.find("File name too long"), std::string::npos) << why;
 }
@@ -111,12 +117,12 @@ TEST_F(SettingsFileTest, MissingAndEmptyFilesLeaveTheRecordAlone) {
   const DeviceConfig before = record_;
   EXPECT_EQ(ImportSettings(folder_.File("none.cfg"), record_), FILE_NOT_EXIST);
   std::string why;
-  EXPECT_EQ(ImportSettings(folder_.path(), record_, &why), FILE_READ_ERROR);
+  EXPECT_EQ(CodeAndReason(ImportSettings(folder_.path(), record_), why), FILE_READ_ERROR);
   EXPECT_NE(why.find(folder_.path() + " is a folder"), std::string::npos) << why;
   // A named pipe would block the import for good waiting for a writer.
   const std::string pipe = folder_.File("pipe.cfg");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  EXPECT_EQ(ImportSettings(pipe, record_, &why), FILE_READ_ERROR);
+  EXPECT_EQ(CodeAndReason(ImportSettings(pipe, record_), why), FILE_READ_ERROR);
   EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
   EXPECT_EQ(ImportSettings(folder_.Write("nine.cfg", "010149481"), record_), FILE_EMPTY);
   // CR LF counts as one character, as a text-mode read counts it.
@@ -142,7 +148,7 @@ TEST_P(SettingsFileBadFile, IsRefusedWithTheReasonAndTheRecordUnchanged) {
   // The parser alone: the bytes, and the name the reason is to give.
   const std::string file = "/media/stick/bad.cfg";
   std::string why;
-  EXPECT_EQ(ParseSettings(c.text, file, record_, &why), FILE_READ_ERROR);
+  EXPECT_EQ(CodeAndReason(ParseSettings(c.text, file, record_), why), FILE_READ_ERROR);
   EXPECT_TRUE(SameBytes(record_, before));
   EXPECT_NE(why.find(file), std::string::npos) << why;
   EXPECT_NE(why.find(c.whyContains), std::string::npos) << why;
@@ -245,8 +251,9 @@ TEST_F(SettingsFileTest, AMessageInUtf8IsConvertedToTheFilesCodePage) {
     DeviceConfig record = SampleRecord();
     const DeviceConfig before = record;
     std::string why;
-    const ResultCode r = ImportSettings(folder_.Write("m.cfg", FileWith(c.codePage, c.message)),
-                                        record, &why, kCodePages);
+    const ResultCode r = CodeAndReason(
+        ImportSettings(folder_.Write("m.cfg", FileWith(c.codePage, c.message)), record, kCodePages),
+        why);
     if (c.refusal) {
       EXPECT_EQ(r, FILE_READ_ERROR);
       EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
@@ -283,7 +290,7 @@ TEST_F(SettingsFileTest, ExportedCodePageBytesReadBackExactly) {
     ASSERT_EQ(ExportSettings(file, exported), SUCCESS);
     DeviceConfig imported = SampleRecord();
     std::string why;
-    ASSERT_EQ(ImportSettings(file, imported, &why, kCodePages), SUCCESS) << why;
+    ASSERT_EQ(CodeAndReason(ImportSettings(file, imported, kCodePages), why), SUCCESS) << why;
     EXPECT_EQ(std::memcmp(imported.message, exported.message, sizeof exported.message), 0)
         << int(c.codePage);
   }

@@ -13,6 +13,12 @@
 namespace vfd {
 namespace {
 
+// The outcome's code, with its reason kept in why.
+ResultCode CodeAndReason(const Outcome& outcome, std::string& why) {
+  why = outcome.detail;
+  return outcome.code;
+}
+
 constexpr char kFreshFirstLine[] = "0x20,0x00,0x00,0x00,0x00,0x00\r\n";
 constexpr char kFreshLastLine[] = "0xff,0x00,0x00,0x00,0x00,0x00\r\n";
 constexpr size_t kCompleteFileBytes = 6944;
@@ -101,7 +107,7 @@ TEST(FontFile, RoundTrips) {
     EXPECT_EQ(text, FormatFontFile(c.table)) << c.name;
     FontTable loaded = Patterned();
     std::string why;
-    ASSERT_EQ(ParseFontFile(text, loaded, &why), SUCCESS) << c.name << ": " << why;
+    ASSERT_EQ(CodeAndReason(ParseFontFile(text, loaded), why), SUCCESS) << c.name << ": " << why;
     EXPECT_EQ(loaded, c.loaded) << c.name;
   }
 }
@@ -126,7 +132,7 @@ TEST(FontFile, LengthLimitCountsCrLfAsOneCharacter) {
 
   FontTable untouched = Patterned();
   std::string why;
-  EXPECT_EQ(ParseFontFile(lf.substr(0, lf.size() - 1), untouched, &why), FILE_EMPTY);
+  EXPECT_EQ(CodeAndReason(ParseFontFile(lf.substr(0, lf.size() - 1), untouched), why), FILE_EMPTY);
   EXPECT_NE(why.find("6719"), std::string::npos) << why;
   // CR LF dropped from the end: 6942 bytes, 6719 characters.
   EXPECT_EQ(ParseFontFile(crlf.substr(0, crlf.size() - 2), untouched), FILE_EMPTY);
@@ -153,7 +159,7 @@ TEST(FontFile, FieldsInEveryNotation) {
     line.resize(std::max<size_t>(line.size(), 29), ' ');
     FontTable t;
     std::string why;
-    ASSERT_EQ(ParseFontFile(FreshFileWithLine(0, line), t, &why), SUCCESS) << c.line << ": " << why;
+    ASSERT_EQ(CodeAndReason(ParseFontFile(FreshFileWithLine(0, line), t), why), SUCCESS) << c.line << ": " << why;
     EXPECT_EQ(t.At(0, 0).glyph, c.glyph) << c.line;
     EXPECT_EQ(t.At(0, 0).disabled, c.disabled) << c.line;
   }
@@ -206,7 +212,7 @@ TEST(FontFile, RefusedFilesLeaveTheTableAsItWas) {
   for (const BadFile& c : cases) {
     FontTable t = Patterned();
     std::string why;
-    EXPECT_EQ(ParseFontFile(c.text, t, &why), c.result) << c.name;
+    EXPECT_EQ(CodeAndReason(ParseFontFile(c.text, t), why), c.result) << c.name;
     EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
     EXPECT_EQ(t, Patterned()) << c.name;
   }
@@ -223,7 +229,7 @@ TEST(FontFile, SaveAndLoadThroughFiles) {
 
   EXPECT_EQ(SaveFontFile("", t), FILE_NAME_EMPTY);
   std::string why;
-  EXPECT_EQ(SaveFontFile(folder.File("no/such/folder.luf"), t, &why), FILE_WRITE_ERROR);
+  EXPECT_EQ(CodeAndReason(SaveFontFile(folder.File("no/such/folder.luf"), t), why), FILE_WRITE_ERROR);
   EXPECT_FALSE(why.empty());
 }
 
@@ -245,7 +251,7 @@ TEST(FontFile, LoadRefusesWhatIsNoFontFileAndKeepsTheTable) {
   for (const Case& c : cases) {
     FontTable t = Patterned();
     std::string why;
-    EXPECT_EQ(LoadFontFile(c.path, t, &why), c.result) << c.path;
+    EXPECT_EQ(CodeAndReason(LoadFontFile(c.path, t), why), c.result) << c.path;
     EXPECT_NE(why.find(c.path), std::string::npos) << why;
     EXPECT_EQ(t, Patterned()) << c.path;
   }

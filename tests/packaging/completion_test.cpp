@@ -41,7 +41,7 @@ class CompletionTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "shop");
     for (const char* name : {"store.cfg", "OLD.CFG", "notes.txt", "new.ebin", "plain.bin",
-                             "font.luf", "state.json"}) {
+                             "font.luf", "state.json", "logo.BMP", "mark.png"}) {
       std::ofstream(dir_ / name) << "x";
     }
   }
@@ -62,7 +62,7 @@ class CompletionTest : public ::testing::Test {
 
 TEST_F(CompletionTest, SwitchesAndTheirValues) {
   const Case cases[] = {
-      {"vfdconfig /", "/a\n/c:\n/f:\n/p:\n/q\n/u:\n/v\n"},
+      {"vfdconfig /", "/a\n/c:\n/f:\n/l:\n/p:\n/q\n/u:\n/v\n"},
       {"vfdconfig /c", "/c:\n"},
       {"vfdconfig --h", "--headless\n--help\n"},
       {"vfdconfig --headless --j", "--json\n"},
@@ -72,9 +72,10 @@ TEST_F(CompletionTest, SwitchesAndTheirValues) {
       {"vfdconfig /c=st", "store.cfg\n"},  // any separator; '=' breaks words too
       {"vfdconfig /u:", "new.ebin\nshop/\n"},
       {"vfdconfig /f:", "font.luf\nshop/\n"},
+      {"vfdconfig /l:", "logo.BMP\nmark.png\nshop/\n"},
       {"vfdconfig /p:", "pts/12\npts/4\n"},
       {"vfdconfig /p:pts/1", "pts/12\n"},
-      {"vfdconfig --headless /a /c:store.cfg /", "/a\n/c:\n/f:\n/p:\n/q\n/u:\n/v\n"},
+      {"vfdconfig --headless /a /c:store.cfg /", "/a\n/c:\n/f:\n/l:\n/p:\n/q\n/u:\n/v\n"},
   };
   for (const Case& c : cases) Check(c);
 }

@@ -1,10 +1,13 @@
 // The Debian package of this build, unpacked into a scratch root as dpkg would install it:
 // what it carries, its dependencies worked out from the binaries, its desktop entry,
-// metadata and manual pages checked by their own tools, and the installed copies of
-// vfdconfig and vfdsim configuring a display with the files of the installed data folder.
+// metadata and manual pages checked by their own tools, its copyright, changelog and
+// examples, and the installed copies of vfdconfig and vfdsim configuring a display with the
+// files of the installed data folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "font/font_file.h"
 #include "program_fixture.h"
 
 namespace vfd::test {
@@ -32,6 +36,11 @@ bool Contains(const std::string& text, const std::string& fragment) {
 // A tool found on PATH.
 ProgramResult Tool(const std::vector<std::string>& args) {
   return RunProgram("/usr/bin/env", args, {}, kToolLimitMs);
+}
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 fs::path ThePackage() {
@@ -85,6 +94,14 @@ TEST_F(DebTest, CarriesTheProgramsAndTheirFiles) {
       "share/man/man1/vfdsim.1.gz",
       "share/bash-completion/completions/vfdconfig",
       "share/bash-completion/completions/vfdsim",
+      "share/doc/vfdconfig/copyright",
+      "share/doc/vfdconfig/changelog.gz",
+      "share/doc/vfdconfig/examples/welcome.cfg",
+      "share/doc/vfdconfig/examples/currency-and-boxes.luf",
+      "share/doc/vfdconfig/examples/logo-240x64.bmp",
+      "share/doc/vfdconfig/examples/ansible/configure-tills.yml",
+      "share/doc/vfdconfig/examples/ansible/tills.ini.example",
+      "share/doc/vfdconfig/examples/ansible/README.md",
   };
   for (const std::string& file : files) {
     EXPECT_TRUE(fs::is_regular_file(Installed(file))) << file;
@@ -189,6 +206,79 @@ TEST_F(DebTest, InstalledCopyReadsTheTextsOfTheInstalledDataFolder) {
   const ProgramResult r = RunInstalled({"/c:" + (dir_ / "store.cfg").string(), "/q"}, "");
   EXPECT_TRUE(Contains(r.out, "[Error] Installed texts: connect first | No display is connected"))
       << r.out;
+}
+
+// Debian's rules for what a package carries: a machine-readable copyright file naming the
+// licence, the changelog, and manual pages compressed with gzip -9n (no name, no time stamp:
+// two builds give the same bytes).
+TEST_F(DebTest, CopyrightChangelogAndManualPagesFollowDebianPolicy) {
+  const std::string copyright = FileText(Installed("share/doc/vfdconfig/copyright"));
+  EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u)
+      << copyright;
+  EXPECT_TRUE(Contains(copyright, "\nLicense: GPL-3.0-or-later\n")) << copyright;
+  EXPECT_TRUE(Contains(copyright, "/usr/share/common-licenses/GPL-3")) << copyright;
+
+  const ProgramResult changelog = RunProgram(
+      "/bin/sh", {"-c", "gzip -dc \"$1\" | head -n 1", "sh",
+                  Installed("share/doc/vfdconfig/changelog.gz").string()},
+      {}, kToolLimitMs);
+  EXPECT_EQ(changelog.out.rfind(std::string("vfdconfig (") + VFD_VERSION_TEXT + ") ", 0), 0u)
+      << changelog.out;
+
+  for (const char* name : {"vfdconfig.1.gz", "vfdsim.1.gz", "changelog.gz"}) {
+    const fs::path file = std::string(name) == "changelog.gz"
+                              ? Installed("share/doc/vfdconfig/changelog.gz")
+                              : Installed(std::string("share/man/man1/") + name);
+    const std::string bytes = FileText(file);
+    ASSERT_GE(bytes.size(), 10u) << name;
+    // ID1 ID2 CM, then FLG (0x08: an original file name follows), MTIME (4 bytes), XFL
+    // (2: the slowest, best compression) and OS.
+    EXPECT_EQ(bytes.substr(0, 3), "\x1f\x8b\x08") << name;
+    EXPECT_EQ(static_cast<uint8_t>(bytes[3]) & 0x08, 0) << name << ": a file name is stored";
+    EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << name << ": a time stamp is stored";
+    EXPECT_EQ(static_cast<uint8_t>(bytes[8]), 2) << name << ": not compressed with -9";
+  }
+}
+
+// The AppStream release is dated from the changelog's entry of the same version, never from
+// the day of the build.
+TEST_F(DebTest, MetadataReleaseIsTheChangelogsRelease) {
+  const ProgramResult stamp =
+      Tool({"dpkg-parsechangelog", "-l", CHANGELOG_PATH, "-S", "Timestamp"});
+  ASSERT_EQ(stamp.exitStatus, 0) << stamp.err;
+  const std::time_t seconds = std::stoll(stamp.out);
+  std::tm day{};
+  gmtime_r(&seconds, &day);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &day);
+
+  const std::string metainfo = FileText(Installed("share/metainfo/" + kAppId + ".metainfo.xml"));
+  EXPECT_TRUE(Contains(metainfo, std::string("<release version=\"") + VFD_VERSION_TEXT +
+                                     "\" date=\"" + date + "\"/>"))
+      << date << " in " << metainfo;
+}
+
+// The examples are the build's own: the font file loads with the program's font-file code,
+// the logo is a 240 x 64 picture.
+TEST_F(DebTest, ExamplesAreTheBuildsOwnAndLoad) {
+  const fs::path examples = Installed("share/doc/vfdconfig/examples");
+  EXPECT_EQ(FileText(examples / "currency-and-boxes.luf"), FileText(EXAMPLE_FONT_PATH));
+  EXPECT_EQ(FileText(examples / "logo-240x64.bmp"), FileText(EXAMPLE_LOGO_PATH));
+
+  FontTable font;
+  const Outcome loaded = LoadFontFile((examples / "currency-and-boxes.luf").string(), font);
+  EXPECT_TRUE(loaded.Ok()) << loaded;
+
+  const std::string bmp = FileText(examples / "logo-240x64.bmp");
+  ASSERT_GE(bmp.size(), 26u);
+  auto little = [&](size_t at) {
+    return uint32_t(uint8_t(bmp[at])) | uint32_t(uint8_t(bmp[at + 1])) << 8 |
+           uint32_t(uint8_t(bmp[at + 2])) << 16 | uint32_t(uint8_t(bmp[at + 3])) << 24;
+  };
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  EXPECT_EQ(little(2), bmp.size());
+  EXPECT_EQ(little(18), 240u);  // width
+  EXPECT_EQ(little(22), 64u);   // height
 }
 
 }  // namespace

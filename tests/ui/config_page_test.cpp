@@ -42,12 +42,12 @@ TEST_F(ConfigPageTest, ListsStartFilledAndTheUserDefinedEntryEnablesItsDefaultLi
   const int user = charSets->findText(QStringLiteral("31=USER-Define Character"));
   charSets->setCurrentIndex(user);
   emit charSets->activated(user);
-  EXPECT_EQ(form->dispatcher().deviceConfig.charSet, 31);
+  EXPECT_EQ(form->dispatcher().Config().charSet, 31);
   EXPECT_TRUE(defaults->isEnabled());
 
   defaults->setCurrentIndex(13);
   emit defaults->activated(13);
-  EXPECT_EQ(form->dispatcher().deviceConfig.DL1, 13);
+  EXPECT_EQ(form->dispatcher().Config().DL1, 13);
 
   charSets->setCurrentIndex(0);
   emit charSets->activated(0);
@@ -72,7 +72,7 @@ TEST_F(ConfigPageTest, LineAndCommandListsSetTheirCodes) {
     QComboBox* combo = Child<QComboBox>(c.combo);
     combo->setCurrentIndex(c.position);
     emit combo->activated(c.position);
-    EXPECT_EQ(form->dispatcher().deviceConfig.*c.field, c.expected) << c.combo;
+    EXPECT_EQ(form->dispatcher().Config().*c.field, c.expected) << c.combo;
   }
 }
 
@@ -183,7 +183,7 @@ TEST_F(ConfigPageTest, RemovalsStayWhenAnotherDisplayConnects) {
 
   ConnectToDisplay();
 
-  EXPECT_STREQ(form->dispatcher().deviceConfig.firmwareText, "PN:VFDSIM V1.00");
+  EXPECT_STREQ(form->dispatcher().Config().firmwareText, "PN:VFDSIM V1.00");
   EXPECT_FALSE(AnyItemContains("ComboBox4", QStringLiteral("Arabic")));
   EXPECT_FALSE(TabShown(form->UserFontTab()));
   EXPECT_TRUE(Child<QComboBox>("ComboBox5")->isHidden());

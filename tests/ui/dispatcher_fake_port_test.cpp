@@ -26,8 +26,11 @@ class DispatcherFakePortTest : public ::testing::Test {
   DispatcherFakePortTest() {
     port.ports = {kPort};
     port.displays[kPort] = FakeDisplay{};
-    form = std::make_unique<TForm1>(port, port.sleeper(), dialogs,
-                                    QCoreApplication::applicationDirPath());
+    const QString dir = QCoreApplication::applicationDirPath();
+    texts = std::make_unique<ProgramTexts>(ReadProgramTexts(dir.toStdString() + "/res"));
+    dispatcher =
+        std::make_unique<Dispatcher>(port, port.sleeper(), texts->catalogue, texts->lists);
+    form = std::make_unique<TForm1>(*dispatcher, *texts, dialogs, dir);
     progress = std::make_unique<TForm4>(*form);
     form->AttachProgressWindow(*progress);
     form->show();
@@ -42,6 +45,8 @@ class DispatcherFakePortTest : public ::testing::Test {
 
   FakeLinkPort port;
   ScriptedDialogs dialogs;
+  std::unique_ptr<ProgramTexts> texts;
+  std::unique_ptr<Dispatcher> dispatcher;
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TForm4> progress;
 };
@@ -88,7 +93,6 @@ TEST_F(DispatcherFakePortTest, ConnectToABusyPortShowsWhyOnTheProgressWindow) {
   EXPECT_EQ(scan.detail, "port /dev/ttyUSB0 is in use by another program");
   EXPECT_EQ(progress->StatusLabel().text().toStdString(),
             "Device Not Found: port /dev/ttyUSB0 is in use by another program");
-  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
 }
 
 // The display took new line settings that this side cannot use: the link is closed, the
@@ -100,7 +104,7 @@ TEST_F(DispatcherFakePortTest, AWriteThatLosesTheLinkSaysWhyAndTheWindowFollows)
   QComboBox* baud = form->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
   baud->setCurrentIndex(2);  // the user picks 19200
   emit baud->activated(2);
-  ASSERT_EQ(form->dispatcher().deviceConfig.baudCode, '2');
+  ASSERT_EQ(form->dispatcher().Config().baudCode, '2');
   port.refusedSettings = {"19200,n,8,1"};
 
   form->FuncControl(kFuncSetToDevice);

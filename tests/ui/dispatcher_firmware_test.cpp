@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -12,7 +13,7 @@
 #include "tests/firmware/test_image.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/dispatcher_families.h"
+#include "control/dispatcher_families.h"
 
 namespace vfd::test {
 namespace {
@@ -74,8 +75,8 @@ TEST_F(FirmwarePageTest, UpdateAnsweredCancelSendsNothingAndFreesTheButtons) {
   Press(kFuncOpenBin);
   dialogs.answers = {kAnswerCancel};
   Press(kFuncUpdate);
-  EXPECT_FALSE(form->dispatcher().busy);
-  EXPECT_FALSE(form->dispatcher().firmwareUpdate);
+  EXPECT_FALSE(form->dispatcher().Busy());
+  EXPECT_FALSE(form->dispatcher().UpdateRunning());
   EXPECT_FALSE(display->Snapshot().bootMode);
   EXPECT_TRUE(form->Linked());
 }
@@ -86,16 +87,16 @@ TEST_F(FirmwarePageTest, UpdateRunsToTheReconnectedDisplay) {
   dialogs.files = {QString::fromStdString(Container())};
   Press(kFuncOpenBin);
   Press(kFuncUpdate);
-  EXPECT_TRUE(form->dispatcher().busy);  // until the end of the update
+  EXPECT_TRUE(form->dispatcher().Busy());  // until the end of the update
   Dispatcher& d = form->dispatcher();
-  for (int i = 0; i < 6000 && !d.updateEnded.IsSet(); ++i) {
-    QApplication::processEvents();
-    d.updateEnded.WaitFor(10);
-  }
-  ASSERT_TRUE(d.updateEnded.IsSet());
-  EXPECT_FALSE(d.busy);
+  // The programming thread's notifications wake the window; each one is an event here.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (d.UpdateRunning() && std::chrono::steady_clock::now() < limit)
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+  ASSERT_FALSE(d.UpdateRunning());
+  EXPECT_FALSE(d.Busy());
   EXPECT_TRUE(form->Linked());
-  EXPECT_EQ(d.deviceLink.versionText, "PN:" + std::string(kTestVersion));
+  EXPECT_EQ(d.Link().versionText, "PN:" + std::string(kTestVersion));
   ASSERT_EQ(dialogs.boxes.size(), 2u);
   EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Are you sure to update firmware?"));
   EXPECT_EQ(dialogs.boxes[1].text, QStringLiteral("Success"));

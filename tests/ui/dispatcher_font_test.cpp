@@ -68,13 +68,13 @@ TEST_F(DispatcherFontTest, GuardsRefuseBeforeAnyTraffic) {
   dialogs.Clear();
   ConnectToDisplay();
   sleeper.skip = true;
-  form->dispatcher().deviceConfig.dataBitsCode = '7';
-  form->dispatcher().fontTable = Sample();
+  StateOf(form->dispatcher()).deviceConfig.dataBitsCode = '7';
+  form->dispatcher().EditedFontTable() = Sample();
   Press(kFuncFontGet);
   Press(kFuncFontSet);
   const std::string bit7 = "[Warning] Data Bit is 7bit, Not support user defined font function (0)";
   EXPECT_EQ(Boxes(), (std::vector<std::string>{bit7, bit7}));
-  EXPECT_EQ(form->dispatcher().fontTable, Sample()) << "nothing was read";
+  EXPECT_EQ(form->dispatcher().EditedFontTable(), Sample()) << "nothing was read";
   EXPECT_EQ(display->Snapshot().font, sim::FontMemory{}) << "nothing was written";
 }
 
@@ -82,13 +82,13 @@ TEST_F(DispatcherFontTest, GetFromDeviceShowsTheDisplaysTable) {
   sim::DisplayState state;
   state.font = FontOf(Sample());
   Connect(state);
-  form->dispatcher().fontTable.OfCode(0x41).spare = 9;
+  form->dispatcher().EditedFontTable().OfCode(0x41).spare = 9;
   Press(kFuncFontGet);
   EXPECT_TRUE(dialogs.boxes.empty()) << Boxes().front();
   FontTable expected = Sample();
   for (FontCell& cell : expected.cells)
     if (cell.disabled) cell.glyph = {};  // the display never had these glyphs
-  EXPECT_EQ(form->dispatcher().fontTable, expected);
+  EXPECT_EQ(form->dispatcher().EditedFontTable(), expected);
   // Drawn: 0x22 (enabled, byte 0 = 0x02: pixel 6 at x 1, y 1) lit, 0x21 (disabled) grey.
   EXPECT_EQ(form->Grid().Canvas().pixel(2 * 17 + 3 + 2 + 1, 3 + 2 + 1) & 0xFFFFFF, kLitColour);
   EXPECT_EQ(form->Grid().Canvas().pixel(17 + 2 + 1, 2 + 1) & 0xFFFFFF, kDisabledColour);
@@ -97,7 +97,7 @@ TEST_F(DispatcherFontTest, GetFromDeviceShowsTheDisplaysTable) {
 TEST_F(DispatcherFontTest, SetToDeviceAsksWritesSettingsThenFontAndReadsBack) {
   Connect();
   LeaveWorkingCopy();
-  form->dispatcher().fontTable = Sample();
+  form->dispatcher().EditedFontTable() = Sample();
 
   dialogs.answers = {kAnswerCancel};
   Press(kFuncFontSet);
@@ -123,7 +123,7 @@ TEST_F(DispatcherFontTest, FailedWriteReportsAndKeepsTheWorkingCopy) {
   Connect();
   display->SetFaults({.font = {.nakCode = 0x30}});
   LeaveWorkingCopy();
-  form->dispatcher().fontTable = Sample();
+  form->dispatcher().EditedFontTable() = Sample();
   Press(kFuncFontSet);
   EXPECT_EQ(Boxes().back(),
             "[Error] Write data fail, Please make sure device cable has correct plug-in.\n"
@@ -135,7 +135,7 @@ TEST_F(DispatcherFontTest, FailedWriteReportsAndKeepsTheWorkingCopy) {
 TEST_F(DispatcherFontTest, ExportDeletesTheWorkingCopyOnlyWhenWritten) {
   StartWindow();
   LeaveWorkingCopy();
-  form->dispatcher().fontTable = Sample();
+  form->dispatcher().EditedFontTable() = Sample();
   dialogs.files = {QString::fromStdString(folder.File("no/such/folder/a.luf"))};
   Press(kFuncFontExport);
   ASSERT_EQ(dialogs.fileAsks.size(), 1u);
@@ -156,7 +156,7 @@ TEST_F(DispatcherFontTest, ExportDeletesTheWorkingCopyOnlyWhenWritten) {
 
 TEST_F(DispatcherFontTest, ImportReplacesTheTableOnlyWithAFileThatLoads) {
   StartWindow();
-  form->dispatcher().fontTable = Sample();
+  form->dispatcher().EditedFontTable() = Sample();
   std::string text = FormatFontFile(FontTable{});
   text.replace(5, 4, "0xZZ");  // line 1, field 2
   const std::string bad = folder.Write("bad.luf", text);
@@ -165,34 +165,34 @@ TEST_F(DispatcherFontTest, ImportReplacesTheTableOnlyWithAFileThatLoads) {
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("bad.luf: line 1: field 2 \"0xZZ\" is not a number")))
       << dialogs.boxes[0].text.toStdString();
-  EXPECT_EQ(form->dispatcher().fontTable, Sample()) << "the user's characters are kept";
+  EXPECT_EQ(form->dispatcher().EditedFontTable(), Sample()) << "the user's characters are kept";
 
   FontTable other;
   other.OfCode(0x7E).glyph = kFullGlyph;
   other.OfCode(0x7E).disabled = 1;
   dialogs.files = {QString::fromStdString(folder.Write("good.luf", FormatFontFile(other)))};
   Press(kFuncFontImport);
-  EXPECT_EQ(form->dispatcher().fontTable, other);
+  EXPECT_EQ(form->dispatcher().EditedFontTable(), other);
   EXPECT_EQ(dialogs.boxes.size(), 1u);
   dialogs.files = {std::nullopt};  // cancelled
   Press(kFuncFontImport);
-  EXPECT_EQ(form->dispatcher().fontTable, other);
+  EXPECT_EQ(form->dispatcher().EditedFontTable(), other);
 }
 
 TEST_F(DispatcherFontTest, EraseAsksAndDisconnectClears) {
   Connect();
-  form->dispatcher().fontTable = Sample();
+  form->dispatcher().EditedFontTable() = Sample();
   dialogs.answers = {kAnswerCancel};
   Press(kFuncFontErase);
   EXPECT_EQ(Boxes(), (std::vector<std::string>{
                          "[Warning] Please make sure, this step will earse your data! (1)"}));
-  EXPECT_EQ(form->dispatcher().fontTable, Sample());
+  EXPECT_EQ(form->dispatcher().EditedFontTable(), Sample());
   Press(kFuncFontErase);
-  EXPECT_EQ(form->dispatcher().fontTable, FontTable{});
+  EXPECT_EQ(form->dispatcher().EditedFontTable(), FontTable{});
 
-  form->dispatcher().fontTable = Sample();
+  form->dispatcher().EditedFontTable() = Sample();
   Press(kFuncDisconnect);
-  EXPECT_EQ(form->dispatcher().fontTable, FontTable{});
+  EXPECT_EQ(form->dispatcher().EditedFontTable(), FontTable{});
 }
 
 TEST_F(DispatcherFontTest, StartUpOffersTheWorkingCopy) {
@@ -201,7 +201,7 @@ TEST_F(DispatcherFontTest, StartUpOffersTheWorkingCopy) {
   StartWindow();
   EXPECT_EQ(Boxes(), (std::vector<std::string>{
                          "[Confirm] The last font table not be save, do you want to open it? (1)"}));
-  EXPECT_EQ(form->dispatcher().fontTable, Sample());
+  EXPECT_EQ(form->dispatcher().EditedFontTable(), Sample());
   EXPECT_TRUE(WorkingCopyLeft());
   TearDown();
 
@@ -209,7 +209,7 @@ TEST_F(DispatcherFontTest, StartUpOffersTheWorkingCopy) {
   dialogs.answers = {kAnswerCancel};
   StartWindow();
   EXPECT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(form->dispatcher().fontTable, FontTable{});
+  EXPECT_EQ(form->dispatcher().EditedFontTable(), FontTable{});
   EXPECT_FALSE(WorkingCopyLeft());
 }
 

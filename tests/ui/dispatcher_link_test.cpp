@@ -39,7 +39,6 @@ TEST_F(DispatcherLinkTest, ConnectWithoutSelectedPortAsksForOneAndStillSetsTheSc
 
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(Describe(dialogs.boxes[0]), "[Error] Please select serial port first! (0)");
-    EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
     EXPECT_FALSE(form->Linked());
   }
 }
@@ -60,15 +59,14 @@ TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
   ASSERT_TRUE(form->Linked());
-  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
-  EXPECT_EQ(form->dispatcher().currentPort, display->PortName());
+  EXPECT_EQ(form->dispatcher().CurrentPort(), display->PortName());
   EXPECT_TRUE(display->WaitForEffect(sim::Effect::kCleared, 2000ms)) << "screen not cleared";
 
   EXPECT_FALSE(Child<QLabel>("Image28")->isHidden());
   EXPECT_EQ(Child<QLabel>("Label35")->text().toStdString(), "Connect: " + display->PortName());
   EXPECT_EQ(Child<QLabel>("Label36")->text(), QStringLiteral("PN:VFDSIM V1.00"));
   EXPECT_FALSE(Child<QListWidget>("ListBox1")->isEnabled());
-  EXPECT_STREQ(form->dispatcher().deviceConfig.firmwareText, "PN:VFDSIM V1.00");
+  EXPECT_STREQ(form->dispatcher().Config().firmwareText, "PN:VFDSIM V1.00");
 
   EXPECT_EQ(Child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("9600"));
   EXPECT_EQ(Child<QComboBox>("ComboBox2")->currentText(), QStringLiteral("None"));
@@ -80,7 +78,7 @@ TEST_F(DispatcherLinkTest, ConnectFindsTheDisplayReadsItsSettingsAndShowsTheLink
   EXPECT_TRUE(Child<QCheckBox>("CheckBox1")->isChecked());
   EXPECT_EQ(Child<QLineEdit>("Edit1")->text().trimmed(), QStringLiteral("HELLO"));
   EXPECT_EQ(Child<QLabel>("Label33")->text(), QStringLiteral("VFDSIM V1.00"));
-  EXPECT_EQ(form->dispatcher().messageCodePage, 1252);
+  EXPECT_EQ(form->dispatcher().Pages().MessageCodePage(), 1252);
 
   const QString report = Child<QPlainTextEdit>("Memo2")->toPlainText();
   EXPECT_TRUE(report.startsWith(QStringLiteral("Firmware Version :PN:VFDSIM V1.00\n")))
@@ -118,7 +116,6 @@ TEST_F(DispatcherLinkTest, ConnectToSilentDisplayShowsNoBoxAndLeavesThePortListF
   EXPECT_FALSE(form->Linked());
   EXPECT_TRUE(Child<QLabel>("Image28")->isHidden());
   EXPECT_TRUE(Child<QListWidget>("ListBox1")->isEnabled());
-  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
   EXPECT_EQ(progress->StatusLabel().text(), QStringLiteral("Device Not Found"));
   EXPECT_FALSE(progress->isVisible());
 }
@@ -135,8 +132,7 @@ TEST_F(DispatcherLinkTest, PortNameLongerThanFifteenCharactersIsRefusedWithAReas
   EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("serial/by-id/usb-display0")));
   EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("longer than 15 characters")));
   EXPECT_FALSE(form->Linked());
-  EXPECT_EQ(form->dispatcher().currentPort, "COM1");
-  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
+  EXPECT_EQ(form->dispatcher().CurrentPort(), "COM1");
 }
 
 TEST_F(DispatcherLinkTest, AutoScanFindsTheDisplayAndNamesItsPort) {
@@ -144,7 +140,7 @@ TEST_F(DispatcherLinkTest, AutoScanFindsTheDisplayAndNamesItsPort) {
   Press(kFuncAutoScan);
 
   ASSERT_TRUE(form->Linked());
-  EXPECT_EQ(form->dispatcher().currentPort, display->PortName());
+  EXPECT_EQ(form->dispatcher().CurrentPort(), display->PortName());
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
   EXPECT_EQ(Child<QListWidget>("ListBox1")->currentItem()->text().toStdString(),
@@ -159,11 +155,11 @@ TEST_F(DispatcherLinkTest, DisconnectClosesTheLinkClearsTheReportAndShowsNothing
 
   EXPECT_TRUE(dialogs.boxes.empty());
   EXPECT_FALSE(form->Linked());
-  EXPECT_FALSE(form->dispatcher().deviceLink.IsOpen());
+  EXPECT_FALSE(form->dispatcher().Link().IsOpen());
   EXPECT_TRUE(Child<QLabel>("Image28")->isHidden());
   EXPECT_TRUE(Child<QListWidget>("ListBox1")->isEnabled());
   EXPECT_TRUE(Child<QPlainTextEdit>("Memo2")->toPlainText().isEmpty());
-  EXPECT_EQ(form->dispatcher().deviceConfig.messageComplete, 1);
+  EXPECT_EQ(form->dispatcher().Config().messageComplete, 1);
 }
 
 TEST_F(DispatcherLinkTest, GetFromDeviceWhileNotConnectedShowsEntryFourAndHidesTheIndicator) {
@@ -210,7 +206,6 @@ TEST_F(DispatcherLinkTest, SetDefaultConfirmedResetsTheDisplayAndReconnects) {
   EXPECT_EQ(Describe(dialogs.boxes[2]), "[Result] Success (0)");  // the reconnect
   EXPECT_TRUE(resetSeen);
   EXPECT_TRUE(form->Linked());
-  EXPECT_TRUE(form->dispatcher().scanEvent.IsSet());
   EXPECT_EQ(Child<QComboBox>("ComboBox4")->currentText(), QStringLiteral("0=USA"));
 }
 
@@ -219,13 +214,13 @@ TEST_F(DispatcherLinkTest, SetDefaultCancelledSendsNothingAndKeepsTheLink) {
   state.settings.charSet = 5;
   StartWindow(state);
   ConnectToDisplay();
-  const LinkHandle before = form->dispatcher().deviceLink.Handle();
+  const LinkHandle before = form->dispatcher().Link().Handle();
   dialogs.answers = {kAnswerCancel};
 
   Press(kFuncSetDefault);
 
   ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(form->dispatcher().deviceLink.Handle(), before);
+  EXPECT_EQ(form->dispatcher().Link().Handle(), before);
   EXPECT_EQ(display->Snapshot().settings.charSet, 5);
 }
 
@@ -240,7 +235,7 @@ TEST_F(DispatcherLinkTest, BusyHoldsOffASecondButtonWhileOneRuns) {
   ASSERT_EQ(dialogs.boxes.size(), 1u) << Describe(dialogs.boxes.back());
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
   EXPECT_EQ(display->Snapshot().demoRuns, 0u);
-  EXPECT_FALSE(form->dispatcher().busy);
+  EXPECT_FALSE(form->dispatcher().Busy());
 }
 
 // While a function runs (here: its box is up), the other buttons do nothing and Exit asks
@@ -264,7 +259,7 @@ TEST_F(DispatcherLinkTest, WhileBusyButtonsDoNothingAndExitAsksFirst) {
   EXPECT_EQ(Describe(dialogs.boxes[1]),
             "[Confirm] Application still on process, are you sure to leave? (1)");
   EXPECT_TRUE(form->isVisible());
-  EXPECT_FALSE(form->dispatcher().busy);
+  EXPECT_FALSE(form->dispatcher().Busy());
 
   dialogs.onBox = nullptr;
   dialogs.Clear();
@@ -276,7 +271,7 @@ TEST_F(DispatcherLinkTest, WhileBusyButtonsDoNothingAndExitAsksFirst) {
 TEST_F(DispatcherLinkTest, UpdateThatStartsNothingLeavesTheButtonsFree) {
   StartWindow();
   Press(kFuncUpdate);
-  EXPECT_FALSE(form->dispatcher().busy);
+  EXPECT_FALSE(form->dispatcher().Busy());
   Press(kFuncGetFromDevice);
   ASSERT_EQ(dialogs.boxes.size(), 3u);
   EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Are you sure to update firmware?"));

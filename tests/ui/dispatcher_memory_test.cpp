@@ -74,7 +74,7 @@ TEST_F(DispatcherMemoryTest, TheExpectedSettingServesOneConnectOnly) {
   at19200.settings.baudCode = sim::kBaud19200;
   StartWindow(at19200);
   Remembered("19200,N,8,1");
-  form->dispatcher().expectedSettings = "38400,n,8,1";  // e.g. a write the display missed
+  StateOf(form->dispatcher()).expectedSettings = "38400,n,8,1";  // e.g. a write the display missed
   ConnectToDisplay();
   EXPECT_EQ(linkPort.applied, (std::vector<std::string>{kBootLine, "38400,N,8,1", "4800,N,8,1",
                                                         "4800,N,7,1", "4800,E,8,1", "4800,E,7,1",

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <climits>
+#include <optional>
 #include <cstring>
 
 #include "device/settings_file.h"
@@ -58,7 +59,7 @@ TEST_F(DispatcherSettingsTest, SetToDeviceWritesThePageAndReadsItBack) {
   EXPECT_TRUE(form->Linked());
   EXPECT_EQ(Child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("19200"));
   EXPECT_EQ(Child<QComboBox>("ComboBox4")->currentText(), QStringLiteral("3=U.K."));
-  EXPECT_EQ(form->dispatcher().messageCodePage, 850);
+  EXPECT_EQ(form->dispatcher().Pages().MessageCodePage(), 850);
 }
 
 TEST_F(DispatcherSettingsTest, ExportThenImportRestoresThePageWithoutTouchingTheDisplay) {
@@ -83,7 +84,7 @@ TEST_F(DispatcherSettingsTest, ExportThenImportRestoresThePageWithoutTouchingThe
   ASSERT_FALSE(folder.Read("shop.cfg").empty());
 
   Choose("ComboBox4", QStringLiteral("1=FRANCE"));
-  ASSERT_EQ(form->dispatcher().deviceConfig.charSet, 1);
+  ASSERT_EQ(form->dispatcher().Config().charSet, 1);
   dialogs.Clear();
   dialogs.files = {cfg};
 
@@ -94,7 +95,7 @@ TEST_F(DispatcherSettingsTest, ExportThenImportRestoresThePageWithoutTouchingThe
   EXPECT_EQ(dialogs.fileAsks[0].filter, QStringLiteral("cfg file|*.cfg"));
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
-  EXPECT_EQ(form->dispatcher().deviceConfig.charSet, 7);
+  EXPECT_EQ(form->dispatcher().Config().charSet, 7);
   EXPECT_EQ(Child<QComboBox>("ComboBox4")->currentText(), QStringLiteral("7=SPAIN"));
   EXPECT_EQ(display->Snapshot().settings.charSet, 7);
   EXPECT_FALSE(display->WaitForEffect(sim::Effect::kSettingStored, 300ms)) << "import wrote";
@@ -116,7 +117,7 @@ TEST_F(DispatcherSettingsTest, CancelledFileDialogsDoNothing) {
 TEST_F(DispatcherSettingsTest, MalformedFileIsRefusedWithItsReasonAndChangesNothing) {
   StartWindow();
   ConnectToDisplay();
-  const DeviceConfig before = form->dispatcher().deviceConfig;
+  const DeviceConfig before = form->dispatcher().Config();
   const std::string bad = folder.Write("bad.cfg", "this is not a settings file\r\n");
   dialogs.files = {QString::fromStdString(bad)};
 
@@ -128,7 +129,7 @@ TEST_F(DispatcherSettingsTest, MalformedFileIsRefusedWithItsReasonAndChangesNoth
   EXPECT_EQ(lines[0], QStringLiteral("File can't read, Please check the file is exist!"));
   EXPECT_TRUE(lines[1].contains(QStringLiteral("bad.cfg"))) << lines[1].toStdString();
   EXPECT_EQ(dialogs.boxes[0].title, QStringLiteral("Error"));
-  EXPECT_EQ(std::memcmp(&before, &form->dispatcher().deviceConfig, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(&before, &form->dispatcher().Config(), sizeof before), 0);
 }
 
 // A failed export says why on the box's second line, as a failed import does; the file that
@@ -154,8 +155,9 @@ TEST_F(DispatcherSettingsTest, AFailedExportShowsItsReason) {
     const std::string file = folder.Write(c.name, "previous export");
     dialogs.Clear();
     dialogs.files = {QString::fromStdString(file)};
-    form->dispatcher().deviceConfig.charSet = c.charSet;
-    Child<QComboBox>("ComboBox4")->setCurrentIndex(-1);  // the page keeps the record's value
+    StateOf(form->dispatcher()).deviceConfig.charSet = c.charSet;
+    // No selection in the character-set list: the page keeps the record's value.
+    StateOf(form->dispatcher()).pages.Choose(kListCharSet, -1);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const rlimit limit{c.fileSizeLimit, previous.rlim_max};
@@ -207,7 +209,7 @@ TEST_F(DispatcherSettingsTest, AutomationModeLeavesOutSuccessBoxesButNotErrors) 
   sim::DisplayState state;
   state.settings.charSet = 4;
   StartWindow(state);
-  form->dispatcher().automationMode = true;
+  std::optional<Dispatcher::Batch> batch(std::in_place, form->dispatcher());
   SelectDisplayPort();
 
   form->FuncControl(kFuncConnect);
@@ -216,25 +218,23 @@ TEST_F(DispatcherSettingsTest, AutomationModeLeavesOutSuccessBoxesButNotErrors) 
   form->FuncControl(kFuncAutoScan);
   ASSERT_TRUE(form->Linked());
 
-  // Import takes commandFileName and asks for no file.
+  // The command line's import takes its file and asks for none.
   const std::string good = folder.File("good.cfg");
-  ASSERT_EQ(ExportSettings(good, form->dispatcher().deviceConfig), SUCCESS);
-  form->dispatcher().deviceConfig.charSet = 0;
-  form->dispatcher().commandFileName = good;
-  form->FuncControl(kFuncImportSettings);
-  EXPECT_EQ(form->dispatcher().deviceConfig.charSet, 4);
+  ASSERT_EQ(ExportSettings(good, form->dispatcher().Config()), SUCCESS);
+  StateOf(form->dispatcher()).deviceConfig.charSet = 0;
+  EXPECT_TRUE(ImportSettingsFrom(form->dispatcher(), good).Ok());
+  EXPECT_EQ(form->dispatcher().Config().charSet, 4);
   EXPECT_TRUE(dialogs.boxes.empty()) << Describe(dialogs.boxes.front());
   EXPECT_TRUE(dialogs.fileAsks.empty());
 
-  form->dispatcher().commandFileName = folder.File("missing.cfg");
-  form->FuncControl(kFuncImportSettings);
+  EXPECT_EQ(ImportSettingsFrom(form->dispatcher(), folder.File("missing.cfg")), FILE_NOT_EXIST);
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_TRUE(dialogs.boxes[0].text.startsWith(
       QStringLiteral("File not exist, Please check the file is exist!")));
 
   // Opening the Scan page ends automation mode.
   form->MenuControl(kMenuScan);
-  EXPECT_FALSE(form->dispatcher().automationMode);
+  EXPECT_FALSE(form->dispatcher().AutomationMode());
 }
 
 }  // namespace

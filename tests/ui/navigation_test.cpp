@@ -56,7 +56,7 @@ TEST_F(NavigationTest, StartsOnTheHowToUsePageWithTheVersionAndWithoutLink) {
   EXPECT_EQ(version->geometry().right() + 1, form->width() - 10);
   EXPECT_TRUE(Child<QLabel>("Image28")->isHidden());
   EXPECT_FALSE(form->Linked());
-  EXPECT_FALSE(form->dispatcher().automationMode);
+  EXPECT_FALSE(form->dispatcher().AutomationMode());
   EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_FALSE(Child<QTabWidget>("PageControl1")->isTabVisible(3));  // LOGO Setting
   for (int i = 0; i < kMenuEntries; ++i) {
@@ -234,12 +234,12 @@ TEST_F(LcmHandOverTest, YesClosesThePortAndStartsTheWriterWithTheLineSettings) {
 
 TEST_F(LcmHandOverTest, NoKeepsTheLinkAndReturnsToConfiguration) {
   StartWithWriter();
-  const LinkHandle link = form->dispatcher().deviceLink.Handle();
+  const LinkHandle link = form->dispatcher().Link().Handle();
   dialogs.answers = {kAnswerNo};
   ChooseTab(form->FirmwareTab());
 
   ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(form->dispatcher().deviceLink.Handle(), link);
+  EXPECT_EQ(form->dispatcher().Link().Handle(), link);
   EXPECT_EQ(Child<QTabWidget>("PageControl1")->currentWidget(), form->ConfigurationTab());
   std::this_thread::sleep_for(200ms);
   EXPECT_FALSE(std::filesystem::exists(folder.File("writer.out")));

@@ -64,10 +64,14 @@ class ScriptedDialogs final : public Dialogs {
   std::function<void(const ShownBox&)> onBox;
 
  private:
+  // The path is taken out as a QString: g++ -O2 warns -Wmaybe-uninitialized on a copy of the
+  // optional<QString> itself.
   std::optional<QString> NextFile() {
     if (files.empty()) return std::nullopt;
-    std::optional<QString> file = files.front();
+    const bool cancelled = !files.front();
+    const QString file = cancelled ? QString() : *files.front();
     files.pop_front();
+    if (cancelled) return std::nullopt;
     return file;
   }
 };

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "control/dispatcher_families.h"  // StateOf: tests set the state a case starts from
 #include "platform/sleeper.h"
 #include "scripted_dialogs.h"
 #include "sim/pty_display.h"
@@ -44,9 +45,10 @@ class WindowFixture : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(display->Start(&error)) << error;
     linkPort.ports = {display->PortName()};
-    form = std::make_unique<TForm1>(
-        linkPort, sleeper, dialogs,
-        appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir);
+    const QString dir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
+    texts = std::make_unique<ProgramTexts>(ReadProgramTexts(dir.toStdString() + "/res"));
+    dispatcher = std::make_unique<Dispatcher>(linkPort, sleeper, texts->catalogue, texts->lists);
+    form = std::make_unique<TForm1>(*dispatcher, *texts, dialogs, dir);
     editor = std::make_unique<TForm2>(form->AppDir() + QStringLiteral("/res"));
     form->AttachGlyphEditor(*editor);
     progress = std::make_unique<TForm4>(*form);
@@ -60,6 +62,7 @@ class WindowFixture : public ::testing::Test {
   void StopWindow() {
     progress.reset();
     form.reset();
+    dispatcher.reset();
     editor.reset();
     if (display) {
       display->Stop();
@@ -111,6 +114,8 @@ class WindowFixture : public ::testing::Test {
   ListedPosixPort linkPort;  // the display's pty only
   TestSleeper sleeper;
   ScriptedDialogs dialogs;
+  std::unique_ptr<ProgramTexts> texts;
+  std::unique_ptr<Dispatcher> dispatcher;
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TForm4> progress;
   std::unique_ptr<TForm2> editor;

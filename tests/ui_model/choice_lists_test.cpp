@@ -1,4 +1,4 @@
-#include "ui/model/choice_lists.h"
+#include "control/choice_lists.h"
 
 #include <gtest/gtest.h>
 

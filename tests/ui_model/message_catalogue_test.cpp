@@ -1,8 +1,8 @@
-#include "ui/model/message_catalogue.h"
+#include "control/message_catalogue.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/model/init_lists.h"
+#include "control/init_lists.h"
 #include "tests/support/temp_folder.h"
 
 namespace vfd {

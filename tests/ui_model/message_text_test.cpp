@@ -1,4 +1,4 @@
-#include "ui/model/message_text.h"
+#include "control/message_text.h"
 
 #include <cstring>
 

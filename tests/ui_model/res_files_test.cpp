@@ -6,10 +6,10 @@
 #include "platform/code_page.h"
 #include "platform/debug_trace.h"
 #include "platform/ini_file.h"
-#include "ui/model/choice_lists.h"
-#include "ui/model/init_lists.h"
-#include "ui/model/message_text.h"
-#include "ui/model/variant_rules.h"
+#include "control/choice_lists.h"
+#include "control/init_lists.h"
+#include "control/message_text.h"
+#include "control/variant_rules.h"
 
 #ifndef VFD_RES_SOURCE_DIR
 #error "VFD_RES_SOURCE_DIR must name the res folder of the source tree"

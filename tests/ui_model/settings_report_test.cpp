@@ -1,4 +1,4 @@
-#include "ui/model/settings_report.h"
+#include "control/settings_report.h"
 
 #include <gtest/gtest.h>
 

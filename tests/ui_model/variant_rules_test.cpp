@@ -1,8 +1,8 @@
-#include "ui/model/variant_rules.h"
+#include "control/variant_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/model/choice_lists.h"
+#include "control/choice_lists.h"
 
 namespace vfd {
 namespace {

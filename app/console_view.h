@@ -1,0 +1,78 @@
+// The dispatcher's view in a run without a screen (--headless): every message box becomes one
+// line "[Title] text" on standard output (or, for --json, is only kept for the run's report)
+// and is answered OK (Yes for a question); file dialogs are cancelled; the window's pages,
+// grid and progress window are not there. No GUI toolkit: a till without a screen needs none.
+// (The run's exit status follows the codes the dispatcher showed, not titles.)
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "control/dispatcher.h"
+#include "control/dispatcher_view.h"
+
+namespace vfd {
+
+class ConsoleView final : public DispatcherView {
+ public:
+  // out nullptr: the boxes are kept (Shown()) but not printed. The console has no page to
+  // show, but refreshes the dispatcher's pages where the window would, so that the report,
+  // the JSON document and the message the pages hand back are the window's.
+  ConsoleView(std::FILE* out, Dispatcher& dispatcher) : out_(out), d_(dispatcher) {}
+
+  // Every message box shown, as {title, text}, in order.
+  const std::vector<std::pair<std::string, std::string>>& Shown() const { return shown_; }
+
+  // --- DispatcherView ---
+  void ShowLinkStatus(bool linked, const std::string&) override;
+  void HideLinkIndicator() override {}
+  void RefreshPages() override { d_.EditedPages().Refresh(); }
+  void ClearReport() override {}
+  void OpenMenu(int) override {}
+  bool WindowOpen() const override { return true; }
+  void ProcessPendingEvents() override {}
+  std::string SelectedPort() const override { return std::string(); }
+  size_t PortListCount() const override { return 0; }  // the ports found at the scan
+  std::string MessageFieldText() const override { return d_.Pages().MessageText(); }
+  void ShowPageLists() override {}
+  void ShowProgressWindow(bool) override {}
+  void OpenFirmwarePage() override {}
+  void ShowFirmwareFile(const std::string&, const std::string&) override {}
+  std::string FirmwareFileField() const override { return std::string(); }
+  void ShowUpdateStatus(const std::string&, float) override {}
+  void ClearUpdateStatus() override {}
+  void EraseFontGrid() override {}
+  void DrawFontGrid() override {}
+  void HideFontSelection() override {}
+  void HideGlyphEditor() override {}
+  void ShowFontPage() override {}
+  void ShowLogoFrame() override {}
+  int ShowBox(const std::string& text, const std::string& title, unsigned type) override;
+  std::optional<std::string> AskFile(bool save, const std::string& filter,
+                                     const std::string& defaultExt) override;
+
+ private:
+  void PrintLine(const std::string& line);
+
+  std::FILE* out_;
+  Dispatcher& d_;
+  std::vector<std::pair<std::string, std::string>> shown_;
+};
+
+// "[Title] text" on one line: the text's lines joined with " | ", blank lines left out;
+// both made printable (PrintableText).
+std::string BoxLine(const std::string& title, const std::string& text);
+
+// UTF-8 text for a terminal: the characters a terminal would act on (controls other than tab
+// and line feed, DEL, the C1 controls: ESC ] 0 ; ... BEL would retitle it) shown escaped as
+// \x1b, \x7f, \u009b; a byte that the message's code page left unmapped (U+F700 + byte) as
+// \x81; bytes that are not UTF-8 as U+FFFD. Backslashes stay as they are.
+std::string PrintableText(const std::string& text);
+
+// OK for the OK sets, Yes where the box asks Yes or No.
+int HeadlessAnswer(unsigned type);
+
+}  // namespace vfd

@@ -1,0 +1,59 @@
+#include "app/headless_run.h"
+
+#include <cstdio>
+
+#include "app/console_view.h"
+#include "app/headless_report.h"
+#include "control/command_line.h"
+#include "control/dispatcher.h"
+#include "control/program_texts.h"
+#include "control/settings_report.h"
+#include "platform/port_list.h"
+
+namespace vfd {
+
+namespace {
+
+constexpr int kExitClean = 0;
+constexpr int kExitStepFailed = 1;
+
+// The installer sees what the display holds now, as the "Check Settings" page shows it.
+void PrintSettingsReport(const Dispatcher& d, std::FILE* out) {
+  if (!d.Linked()) return;
+  std::string report;
+  for (const std::string& line : SettingsReportLines(d.ReportValues(d.Pages().MessageText()))) {
+    report += (report.empty() ? "" : "\n") + line;
+  }
+  std::fprintf(out, "%s\n", PrintableText(report).c_str());
+  std::fflush(out);
+}
+
+}  // namespace
+
+int RunHeadless(const StartArguments& start, const HeadlessServices& services) {
+  const ProgramTexts texts = ReadProgramTexts(services.resDir);
+  Dispatcher dispatcher(services.linkPort, services.sleeper, texts.catalogue, texts.lists);
+  ConsoleView console(start.json ? nullptr : services.out, dispatcher);
+  dispatcher.AttachView(console);
+  dispatcher.AttachPictureReader(services.pictures);
+  dispatcher.EditedPages().FillLists();
+
+  // Names of VFDCONFIG_PORTS that cannot be used: the installer learns why a port is not there.
+  for (const std::string& problem : ExtraPortProblems()) console.ShowBox(problem, "Warning", kBoxOk);
+
+  dispatcher.OfferFontWorkingCopy();  // as the window does at start-up: answered OK
+
+  CommandLine commandLine(dispatcher);
+  const LoopEnd end = commandLine.Run(start.switches);
+  const int status = dispatcher.FailureShown() ? kExitStepFailed : kExitClean;
+  if (start.json) {
+    std::fputs(RunReportJson(ReportOfRun(dispatcher, console, commandLine, status)).c_str(),
+               services.out);
+    std::fflush(services.out);
+  } else if (end != LoopEnd::kQuit) {
+    PrintSettingsReport(dispatcher, services.out);
+  }
+  return status;
+}
+
+}  // namespace vfd

@@ -1,0 +1,29 @@
+// A run without a screen (--headless): the dispatcher with the console as its view, the
+// batch switches, then the settings report or the JSON document. No GUI toolkit is started:
+// no application object, no window, no platform plug-in, no display server.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "app/start_arguments.h"
+
+namespace vfd {
+
+class LinkPort;
+class PictureReader;
+class Sleeper;
+
+// What a run without a screen works with: main gives the system's, tests their own.
+struct HeadlessServices {
+  LinkPort& linkPort;
+  Sleeper& sleeper;
+  PictureReader& pictures;  // reads the logo's picture files (/l)
+  std::FILE* out;           // standard output: the box lines, the report or the JSON
+  std::string resDir;       // where Config.ini and Setup.ini are
+};
+
+// The run's exit status: 0, or 1 when a box that reports a failure was shown.
+int RunHeadless(const StartArguments& start, const HeadlessServices& services);
+
+}  // namespace vfd

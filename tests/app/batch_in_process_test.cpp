@@ -1,0 +1,222 @@
+// Batches run in this process as the program runs them without a screen (RunHeadless: the
+// dispatcher with the console as its view), against the simulated display on a pty through
+// the real serial layer. Only the port list and standard output are the test's own.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/headless_run.h"
+#include "platform/program_files.h"
+#include "platform/sleeper.h"
+#include "sim/pty_display.h"
+#include "tests/support/listed_posix_port.h"
+#include "tests/support/temp_folder.h"
+#include "ui/picture_file.h"
+
+namespace vfd::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr char kGraphicFirmware[] = "7QXKRT0 V8.00";  // its variant shows the logo page
+constexpr int kLogoBytes = 1920;
+
+struct BatchResult {
+  int exitStatus = -1;
+  std::string out;
+};
+
+class InProcessBatchTest : public ::testing::Test {
+ protected:
+  void StartDisplay(const sim::DisplayState& state = {}) {
+    display = std::make_unique<sim::PtyDisplay>(state);
+    std::string error;
+    ASSERT_TRUE(display->Start(&error)) << error;
+    linkPort.ports = {display->PortName()};
+  }
+  std::string Port() const { return display->PortName(); }
+
+  BatchResult Run(const std::vector<std::string>& switches, bool json = false) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    EXPECT_NE(out, nullptr);
+    StartArguments start;
+    start.headless = true;
+    start.json = json;
+    start.switches = switches;
+    BatchResult result;
+    result.exitStatus = RunHeadless(
+        start, {linkPort, sleeper, pictures, out, FindProgramFile(ThisProgramDir(), "res")});
+    std::fclose(out);
+    result.out.assign(buffer, size);
+    std::free(buffer);
+    return result;
+  }
+
+  // A picture of width x height, white but for the black pixels given, saved as fileName.
+  std::string Picture(const char* fileName, int width, int height,
+                      const std::vector<std::pair<int, int>>& black) const {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (const auto& [x, y] : black) image.setPixel(x, y, qRgb(0, 0, 0));
+    const std::string file = folder.File(fileName);
+    EXPECT_TRUE(image.save(QString::fromStdString(file)));
+    return file;
+  }
+
+  static sim::DisplayState Graphic() {
+    sim::DisplayState state;
+    state.firmwareText = kGraphicFirmware;
+    return state;
+  }
+
+  TempFolder folder;
+  ListedPosixPort linkPort;
+  SystemSleeper sleeper;
+  PictureFileReader pictures;
+  std::unique_ptr<sim::PtyDisplay> display;
+};
+
+// A settings file written, the display found again at its new line settings and verified;
+// the run ends with the report of what the display holds.
+TEST_F(InProcessBatchTest, ConfigureWritesVerifiesAndReports) {
+  StartDisplay();
+  const std::string cfg = folder.Write("store.cfg",
+                                       "010150480302010056\r\n"
+                                       "msg=WELCOME TO OUR STORE1234\r\n"
+                                       "DL1=0\r\nDL2=0\r\n");
+  const BatchResult r = Run({"/p:" + Port(), "/c:" + cfg, "/v"});
+  EXPECT_EQ(r.exitStatus, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("[PASS!] PASS!\nFirmware Version :PN:VFDSIM V1.00\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\t Baud Rate:19200\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\t 1=ESC/POS\n"), std::string::npos) << r.out;
+  const sim::DisplaySettings s = display->Snapshot().settings;
+  EXPECT_EQ(s.baudCode, sim::kBaud19200);
+  EXPECT_EQ(s.charSet, 3);
+  EXPECT_EQ(s.codePage, 2);
+  EXPECT_EQ(s.commandType, '1');
+}
+
+// /q ends the run before the switches after it: no port is even opened.
+TEST_F(InProcessBatchTest, QuitEndsBeforeTheScan) {
+  StartDisplay();
+  const BatchResult r = Run({"/q", "/a"}, true);
+  EXPECT_EQ(r.exitStatus, 0);
+  const json doc = json::parse(r.out);
+  EXPECT_EQ(doc.at("steps").size(), 1u) << doc;
+  EXPECT_EQ(doc.at("steps")[0].at("switch"), "/q");
+  EXPECT_TRUE(linkPort.applied.empty()) << "a line setting was applied: " << linkPort.applied[0];
+}
+
+// A scan that finds nothing ends the batch: the port was probed, the /c after it not carried
+// out, and the display keeps its settings.
+TEST_F(InProcessBatchTest, AutoScanWithoutADisplayStopsTheBatch) {
+  sim::Faults silent;
+  silent.silent = true;
+  display = std::make_unique<sim::PtyDisplay>(sim::DisplayState{}, sim::PtyDisplayOptions{}, silent);
+  std::string error;
+  ASSERT_TRUE(display->Start(&error)) << error;
+  linkPort.ports = {display->PortName()};
+  const std::string cfg = folder.Write("store.cfg", "010150480302010056\r\nmsg=X\r\n");
+  const BatchResult r = Run({"/a", "/c:" + cfg}, true);
+  EXPECT_EQ(r.exitStatus, 1);
+  const json doc = json::parse(r.out);
+  ASSERT_EQ(doc.at("steps").size(), 1u) << doc;
+  EXPECT_EQ(doc.at("steps")[0].at("text"), "VFD Device Not Found!!");
+  EXPECT_FALSE(linkPort.applied.empty()) << "the port was probed";
+  EXPECT_EQ(display->Snapshot().settings, sim::DisplaySettings{});
+}
+
+// The picture goes out stretched over the frame, one bit a dot, exactly black lit: the page
+// bytes the display stored are the picture's dots, column by column, bit 0 at the top.
+TEST_F(InProcessBatchTest, LogoFileReachesTheDisplayAsItsDots) {
+  struct Case {
+    const char* name;
+    int width, height;
+    std::vector<std::pair<int, int>> black;
+    std::vector<std::pair<int, uint8_t>> litBytes;  // every non-zero byte of the 1920
+  };
+  const Case cases[] = {
+      {"frame-sized", 240, 64, {{0, 0}, {239, 63}, {5, 9}}, {{0, 0x01}, {1919, 0x80}, {245, 0x02}}},
+      // Half the size: each dot becomes two by two.
+      {"stretched", 120, 32, {{0, 0}, {119, 31}}, {{0, 0x03}, {1, 0x03}, {1918, 0xC0}, {1919, 0xC0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartDisplay(Graphic());
+    const std::string picture = Picture("logo.bmp", c.width, c.height, c.black);
+    const BatchResult r = Run({"/p:" + Port(), "/l:" + picture, "/q"});
+    EXPECT_EQ(r.exitStatus, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+    std::vector<uint8_t> expected(kLogoBytes, 0);
+    for (const auto& [at, byte] : c.litBytes) expected[static_cast<size_t>(at)] = byte;
+    const sim::LogoMemory logo = display->Snapshot().logo;
+    EXPECT_EQ(std::vector<uint8_t>(logo.bytes.begin(), logo.bytes.end()), expected);
+    EXPECT_TRUE(logo.Dot(0, 0));
+    display->Stop();
+  }
+}
+
+// Each refusal says why, fails the run and sends nothing.
+TEST_F(InProcessBatchTest, LogoThatCannotGoOutFailsWithItsReason) {
+  struct Case {
+    const char* name;
+    bool graphic;
+    bool connect;
+    std::string file;  // relative to the folder
+    std::string text;  // the catalogue text the box starts with
+    std::string reasonHas;
+  };
+  const Case cases[] = {
+      {"not a picture", true, true, "notes.bmp", "File can't read", "Cannot read the picture"},
+      {"no such file", true, true, "gone.bmp", "File can't read", "gone.bmp"},
+      {"display draws no logo", false, true, "logo.bmp",
+       "The firmware not support this function!", "draws no logo"},
+      {"no display", true, false, "logo.bmp", "Please connect with device first.",
+       "No display is connected"},
+  };
+  folder.Write("notes.bmp", "this is no picture\n");
+  const std::string picture = Picture("logo.bmp", 240, 64, {{0, 0}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartDisplay(c.graphic ? Graphic() : sim::DisplayState{});
+    std::vector<std::string> switches;
+    if (c.connect) switches.push_back("/p:" + Port());
+    switches.push_back("/l:" + folder.File(c.file));
+    const BatchResult r = Run(switches, true);
+    EXPECT_EQ(r.exitStatus, 1) << r.out;
+    const json doc = json::parse(r.out);
+    const json& step = doc.at("steps").back();
+    EXPECT_EQ(step.at("failed"), true);
+    const std::string reason = step.at("reason");
+    EXPECT_NE(reason.find(c.reasonHas), std::string::npos) << reason;
+    const std::string box = doc.at("messages").back().at("text");
+    EXPECT_EQ(box, step.at("text"));
+    EXPECT_EQ(box.rfind(c.text, 0), 0u) << box;
+    EXPECT_EQ(box.substr(box.find('\n') + 1), reason) << "the reason is the box's detail line";
+    EXPECT_TRUE(display->Snapshot().logo.Blank()) << "nothing was sent";
+    display->Stop();
+  }
+}
+
+// The same boxes, printed: one line each, the reason after the catalogue's text.
+TEST_F(InProcessBatchTest, LogoRefusedByACharacterDisplayPrintsWhy) {
+  StartDisplay();
+  const std::string picture = Picture("logo.bmp", 240, 64, {{0, 0}});
+  const BatchResult r = Run({"/p:" + Port(), "/l:" + picture, "/q"});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.out,
+            "[Error] The firmware not support this function! | The display's firmware "
+            "(PN:VFDSIM V1.00) draws no logo; only a graphic display takes one. Nothing was "
+            "sent.\n");
+}
+
+}  // namespace
+}  // namespace vfd::test

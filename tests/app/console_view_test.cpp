@@ -1,0 +1,80 @@
+// Boxes of a headless run: one line each, answered OK (Yes).
+#include "app/console_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/sleeper.h"
+#include "tests/device/fake_link_port.h"
+
+namespace vfd {
+namespace {
+
+TEST(ConsoleViewTest, EveryBoxIsOneLine) {
+  EXPECT_EQ(BoxLine("PASS!", "PASS!"), "[PASS!] PASS!");
+  EXPECT_EQ(BoxLine("Confirm", "This file already exists.\nWould you like to replace it?"),
+            "[Confirm] This file already exists. | Would you like to replace it?");
+  EXPECT_EQ(BoxLine("Error", "File can't read\r\n\r\nstore.cfg line 1: too short\n"),
+            "[Error] File can't read | store.cfg line 1: too short");
+  EXPECT_EQ(BoxLine("Result", ""), "[Result] ");
+}
+
+// Nothing a terminal would act on reaches it: a file's ESC ] 0 ; ... BEL would retitle the
+// installer's terminal, a C1 CSI start a control sequence.
+TEST(ConsoleViewTest, CharactersATerminalWouldActOnAreShownEscaped) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view text;  // UTF-8
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"\x1b]0;owned\x07"sv, "\\x1b]0;owned\\x07"},
+      {"bell\x07 null\x00x"sv, "bell\\x07 null\\x00x"},
+      {"del\x7f c1\u009b\u0085"sv, "del\\x7f c1\\u009b\\u0085"},
+      {"kept byte \uF781"sv, "kept byte \\x81"},
+      {"tab\tand\nline, \u00e9\u20ac\u4e2d \\x41"sv, "tab\tand\nline, \u00e9\u20ac\u4e2d \\x41"},
+      // Bytes that are no UTF-8 (a lone continuation, a cut sequence, an over-long form).
+      {"a\x80" "b \xe2\x82 \xc0\xafz"sv, "a\uFFFDb \uFFFD\uFFFD \uFFFD\uFFFDz"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrintableText(std::string(c.text)), c.shown) << c.shown;
+  }
+  EXPECT_EQ(BoxLine("Error", "msg=\x1b[2J"), "[Error] msg=\\x1b[2J");
+}
+
+TEST(ConsoleViewTest, PrintsEveryBoxAndAnswersOkOrYes) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  ASSERT_NE(out, nullptr);
+  test::FakeLinkPort port;
+  MessageCatalogue catalogue;
+  ChoiceLists lists;
+  Dispatcher dispatcher(port, port.sleeper(), catalogue, lists);
+  ConsoleView console(out, dispatcher);
+
+  EXPECT_EQ(console.ShowBox("Success", "Result", kBoxOk), kAnswerOk);
+  EXPECT_EQ(console.ShowBox("Sure?", "Warning", kBoxOkCancel), kAnswerOk);
+  EXPECT_EQ(console.ShowBox("Close?", "Close Serial Port", kBoxYesNo), kAnswerYes);
+  EXPECT_EQ(console.ShowBox("Replace?", "Confirm", kBoxYesNoCancel), kAnswerYes);
+  EXPECT_FALSE(console.AskFile(false, "cfg file|*.cfg", "").has_value());
+  EXPECT_FALSE(console.AskFile(true, "cfg file|*.cfg", "cfg").has_value());
+  EXPECT_EQ(console.ShowBox("Fail! Parity Incorrectly!", "Fail!", kBoxOk), kAnswerOk);
+  std::fclose(out);
+
+  EXPECT_EQ(std::string(buffer, size),
+            "[Result] Success\n"
+            "[Warning] Sure?\n"
+            "[Close Serial Port] Close?\n"
+            "[Confirm] Replace?\n"
+            "[Open] cfg file|*.cfg: no file dialog without a screen, cancelled\n"
+            "[Save] cfg file|*.cfg: no file dialog without a screen, cancelled\n"
+            "[Fail!] Fail! Parity Incorrectly!\n");
+  std::free(buffer);
+}
+
+}  // namespace
+}  // namespace vfd
