@@ -365,5 +365,19 @@ TEST_F(InProcessBatchTest, DisplayTextCannotStartALineOfItsOwn) {
   }
 }
 
+// A power-up message typed in UTF-8 reaches the display in the code page the file chooses
+// (code page 2, PC850: u umlaut 0x81, sharp s 0xE1), and the verification passes.
+TEST_F(InProcessBatchTest, Utf8MessageOfASettingsFileReachesTheDisplayInItsCodePage) {
+  StartDisplay();
+  const std::string cfg =
+      folder.Write("store.cfg", "010150480302010056\r\nmsg=Gr\xc3\xbc\xc3\x9f" "e\r\n");
+  const BatchResult r = Run({"/p:" + Port(), "/c:" + cfg, "/v"});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_NE(r.out.find("\nPASS!\n"), std::string::npos) << r.out;
+  const auto& message = display->Snapshot().settings.message;
+  const std::string expected = "Gr\x81\xe1" "e";
+  EXPECT_EQ(std::string(message.begin(), message.begin() + expected.size()), expected);
+}
+
 }  // namespace
 }  // namespace vfd::test
