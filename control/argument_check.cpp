@@ -42,8 +42,11 @@ std::optional<std::string> Problem(const std::string& argument) {
   if (s->value.empty()) return name + " without a value: " + quoted;
   if (NamesAFile(s->kind)) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(s->value, error)) {
+    if (!std::filesystem::exists(s->value, error)) {
       return "no file \"" + s->value + "\" (given as " + quoted + ")";
+    }
+    if (!std::filesystem::is_regular_file(s->value, error)) {
+      return "\"" + s->value + "\" is not a file (given as " + quoted + ")";
     }
   }
   return std::nullopt;

@@ -19,6 +19,7 @@
 #include "platform/sleeper.h"
 #include "sim/pty_display.h"
 #include "tests/support/listed_posix_port.h"
+#include "tests/support/memory_stream.h"
 #include "tests/support/temp_folder.h"
 #include "ui/picture_file.h"
 
@@ -36,25 +37,7 @@ struct BatchResult {
   std::string err;
 };
 
-// Text written to a stream in memory.
-class Capture {
- public:
-  Capture() : file_(open_memstream(&buffer_, &size_)) { EXPECT_NE(file_, nullptr); }
-  ~Capture() {
-    if (file_ != nullptr) std::fclose(file_);
-    std::free(buffer_);
-  }
-  std::FILE* File() const { return file_; }
-  std::string Text() {
-    std::fflush(file_);
-    return std::string(buffer_, size_);
-  }
 
- private:
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  std::FILE* file_;
-};
 
 class InProcessBatchTest : public ::testing::Test {
  protected:
@@ -67,8 +50,8 @@ class InProcessBatchTest : public ::testing::Test {
   std::string Port() const { return display->PortName(); }
 
   BatchResult Run(const std::vector<std::string>& switches, bool json = false) {
-    Capture out;
-    Capture err;
+    MemoryStream out;
+    MemoryStream err;
     StartArguments start;
     start.headless = true;
     start.json = json;
@@ -271,7 +254,8 @@ TEST_F(InProcessBatchTest, ArgumentsThatAreNoWellFormedSwitchStopTheRunBeforeAny
       {"/c:" + folder.File("gone.cfg"),
        "no file \"" + folder.File("gone.cfg") + "\" (given as \"/c:" + folder.File("gone.cfg") + "\")"},
       {"/u:my update.ebin", "no file \"my update.ebin\" (given as \"/u:my update.ebin\")"},
-      {"/l:" + pictures, "no file \"" + pictures + "\""},  // a folder is no file
+      {"/l:" + pictures, "\"" + pictures + "\" is not a file"},
+      {"/c:" + pictures, "\"" + pictures + "\" is not a file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);

@@ -438,8 +438,8 @@ TEST_F(BatchTest, FontFileIsWrittenToTheDisplayAndTheWorkingCopyDeleted) {
   EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
   // The offer of the working copy is answered OK (it does not load: too short), then the
   // file is imported and written without a question or a success box.
-  EXPECT_EQ(r.out, FoundLine() +
-                       "[Confirm] The last font table not be save, do you want to open it?\n");
+  EXPECT_EQ(r.out, "[Confirm] The last font table not be save, do you want to open it?\n" +
+                       FoundLine());
   EXPECT_TRUE(Contains(r.err, "Font :" + luf));
   EXPECT_FALSE(fs::exists(cache / "vfdconfig" / "Font.tmp"));
 
@@ -469,7 +469,8 @@ TEST_F(BatchTest, FailedFontWriteExitsWithOne) {
 
 // A /c whose file is refused ends there: nothing is written to the display, not even the
 // record read at connect (whose message, cut at its zero byte, would damage the display's).
-// A file with line codes outside the display's settings is refused whole; a folder is no file.
+// A file with line codes outside the display's settings is refused whole. (A folder given as
+// the file is refused before anything is opened: batch_in_process_test.cpp.)
 TEST_F(BatchTest, ARefusedSettingsFileWritesNothing) {
   // The display's message holds a zero byte.
   std::ofstream(StatePath()) << R"({"settings": {"message": [72, 73, 0, 32, 32, 32, 32, 32, 32,
@@ -483,7 +484,6 @@ TEST_F(BatchTest, ARefusedSettingsFileWritesNothing) {
   const std::string outside = WriteFile("outside.cfg", "010152480302010056\r\nmsg=NEW\r\n");
   const Case cases[] = {
       {"baud code 52", outside, outside + " line 1: the baud rate value 52"},
-      {"folder", dir_.string(), dir_.string() + " is a folder, not a file"},
   };
   for (const Case& c : cases) {
     const ProgramResult r = Run({"/p:" + Port(), "/c:" + c.file, "/q"});

@@ -9,6 +9,7 @@
 
 #include "platform/sleeper.h"
 #include "tests/device/fake_link_port.h"
+#include "tests/support/memory_stream.h"
 
 namespace vfd {
 namespace {
@@ -45,31 +46,11 @@ TEST(ConsoleViewTest, CharactersATerminalWouldActOnAreShownEscaped) {
   EXPECT_EQ(BoxLine("Error", "msg=\x1b[2J"), "[Error] msg=\\x1b[2J");
 }
 
-// A stream in memory, read back as text.
-class MemoryStream {
- public:
-  MemoryStream() : file_(open_memstream(&buffer_, &size_)) {}
-  ~MemoryStream() {
-    if (file_ != nullptr) std::fclose(file_);
-    std::free(buffer_);
-  }
-  std::FILE* File() const { return file_; }
-  std::string Text() {
-    std::fflush(file_);
-    return std::string(buffer_, size_);
-  }
-
- private:
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  std::FILE* file_;
-};
-
 // Results on standard output, failures and warnings on standard error; the verdict is a
 // result either way.
 TEST(ConsoleViewTest, PrintsEveryBoxOnItsStreamAndAnswersOkOrYes) {
-  MemoryStream out;
-  MemoryStream err;
+  test::MemoryStream out;
+  test::MemoryStream err;
   ASSERT_NE(out.File(), nullptr);
   ASSERT_NE(err.File(), nullptr);
   test::FakeLinkPort port;
