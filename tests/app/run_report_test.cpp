@@ -106,7 +106,7 @@ TEST(RunReportTest, OddValuesKeepTheirTextAndBadBytesAreReplaced) {
   in.parity = "No\xff";            // not UTF-8
   r.settings = in;
   r.messages = {{"Error", "bad \xc3"}};
-  r.steps = {{"/x", true, 99, "", ""}};
+  r.steps = {{"/x", true, 99, "", "", ""}};
   const json doc = json::parse(RunReportJson(r));
   EXPECT_EQ(doc.at("identity"), "BOOT1");
   EXPECT_EQ(doc.at("firmware"), nullptr);
