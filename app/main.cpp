@@ -82,8 +82,12 @@ int main(int argc, char** argv) {
   if (start.headless) {
     vfd::PosixLinkPort linkPort;
     vfd::SystemSleeper sleeper;
-    return vfd::RunHeadless(start, {linkPort, sleeper, pictures, stdout,
+    return vfd::RunHeadless(start, {linkPort, sleeper, pictures, stdout, stderr,
                                     vfd::FindProgramFile(vfd::ThisProgramDir(), "res")});
+  }
+  if (const auto why = vfd::NoWindowReason()) {
+    std::fprintf(stderr, "vfdconfig: %s\n", why->c_str());
+    return vfd::kExitUsage;
   }
   return RunWindow(argc, argv, start, pictures);
 }

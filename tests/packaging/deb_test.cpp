@@ -180,7 +180,9 @@ TEST_F(DebTest, InstalledCopiesConfigureTheSimulatedDisplay) {
   const fs::path cfg = Installed("share/doc/vfdconfig/examples/welcome.cfg");
   const ProgramResult configured = RunInstalled({"/a", "/c:" + cfg.string(), "/v"}, port);
   EXPECT_EQ(configured.exitStatus, 0) << configured.out << configured.err;
-  EXPECT_EQ(configured.out.rfind("[PASS!] PASS!\n", 0), 0u) << configured.out;
+  // The found line, then the verdict.
+  EXPECT_EQ(configured.out.rfind("found the display on " + port, 0), 0u) << configured.out;
+  EXPECT_TRUE(Contains(configured.out, "\nPASS!\n")) << configured.out;
 
   const nlohmann::json settings = SavedSettings();
   EXPECT_EQ(settings.at("baudCode"), "2");
@@ -202,10 +204,13 @@ TEST_F(DebTest, InstalledCopyReadsTheTextsOfTheInstalledDataFolder) {
   ASSERT_NE(changed, text);
   std::ofstream(config, std::ios::binary | std::ios::trunc) << changed;
 
-  // /c without a display: the box of catalogue entry 4, in the installed text.
-  const ProgramResult r = RunInstalled({"/c:" + (dir_ / "store.cfg").string(), "/q"}, "");
-  EXPECT_TRUE(Contains(r.out, "[Error] Installed texts: connect first | No display is connected"))
-      << r.out;
+  // /c without a display: the box of catalogue entry 4, in the installed text, on standard
+  // error. (The file must be there: a missing one ends the run before any step.)
+  const fs::path cfg = dir_ / "store.cfg";
+  std::ofstream(cfg, std::ios::binary) << "010150480302010056\r\nmsg=X\r\n";
+  const ProgramResult r = RunInstalled({"/c:" + cfg.string(), "/q"}, "");
+  EXPECT_TRUE(Contains(r.err, "[Error] Installed texts: connect first | No display is connected"))
+      << r.err;
 }
 
 // Debian's rules for what a package carries: a machine-readable copyright file naming the
