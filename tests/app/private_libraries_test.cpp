@@ -40,36 +40,33 @@ std::string FileText(const fs::path& path) {
 
 class PrivateLibrariesTest : public ProgramFixture {
  protected:
-  // `program` with args, only `ports` listed; the window on the offscreen platform.
-  ProgramResult Run(const std::string& program, const std::vector<std::string>& args,
-                    const std::string& ports = "") const {
-    return RunProgram(program, args,
-                      {{"VFDCONFIG_PORTS", ports},
-                       {"VFDCONFIG_PORTS_ONLY", "1"},
-                       {"VFDCONFIG_NO_MEMORY", "1"},
-                       {"QT_QPA_PLATFORM", "offscreen"},
-                       {"DISPLAY", ""},
-                       {"WAYLAND_DISPLAY", ""},
-                       {"XDG_CACHE_HOME", (dir_ / "cache").string()},
-                       {"XDG_STATE_HOME", (dir_ / "state").string()}},
-                      kRunLimitMs);
+  // The environment of a run: only `ports` listed, the window on the offscreen platform, no
+  // display server, the caches in the scratch folder.
+  std::map<std::string, std::string> Environment(const std::string& ports) const {
+    return {{"VFDCONFIG_PORTS", ports},
+            {"VFDCONFIG_PORTS_ONLY", "1"},
+            {"VFDCONFIG_NO_MEMORY", "1"},
+            {"QT_QPA_PLATFORM", "offscreen"},
+            {"DISPLAY", ""},
+            {"WAYLAND_DISPLAY", ""},
+            {"XDG_CACHE_HOME", (dir_ / "cache").string()},
+            {"XDG_STATE_HOME", (dir_ / "state").string()}};
   }
 
-  // The same run, and every shared object the process mapped, as the loader names them.
+  ProgramResult Run(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& ports = "") const {
+    return RunProgram(program, args, Environment(ports), kRunLimitMs);
+  }
+
+  // The built vfdconfig, and every shared object the process mapped, as the loader names them.
   ProgramResult RunMapped(const std::vector<std::string>& args, const std::string& ports,
                           std::string& mapped) const {
     const fs::path record = dir_ / "loaded";
     fs::create_directories(record);
-    ProgramResult r = RunProgram(VFDCONFIG_PATH, args,
-                                 {{"LD_DEBUG", "files"},
-                                  {"LD_DEBUG_OUTPUT", (record / "run").string()},
-                                  {"VFDCONFIG_PORTS", ports},
-                                  {"VFDCONFIG_PORTS_ONLY", "1"},
-                                  {"VFDCONFIG_NO_MEMORY", "1"},
-                                  {"QT_QPA_PLATFORM", "offscreen"},
-                                  {"XDG_CACHE_HOME", (dir_ / "cache").string()},
-                                  {"XDG_STATE_HOME", (dir_ / "state").string()}},
-                                 kRunLimitMs);
+    std::map<std::string, std::string> env = Environment(ports);
+    env["LD_DEBUG"] = "files";
+    env["LD_DEBUG_OUTPUT"] = (record / "run").string();
+    ProgramResult r = RunProgram(VFDCONFIG_PATH, args, env, kRunLimitMs);
     mapped.clear();
     for (const auto& entry : fs::directory_iterator(record)) mapped += FileText(entry.path());
     fs::remove_all(record);
