@@ -109,7 +109,10 @@ TEST_F(PrivateLibrariesTest, QtIsMappedOnlyWhenAPictureOrTheWindowNeedsIt) {
   const std::string logo = "/l:" + std::string(EXAMPLE_LOGO_PATH);
   const Case cases[] = {
       {"headless", {"--headless", "/p:" + Port(), "/q"}, {}, {"libQt6", "libvfdconfig-"}},
-      {"headless JSON", {"--headless", "--json", "/p:" + Port(), "/q"}, {}, {"libQt6", "libvfdconfig-"}},
+      {"headless JSON",
+       {"--headless", "--json", "/p:" + Port(), "/q"},
+       {},
+       {"libQt6", "libvfdconfig-"}},
       {"headless with a logo",
        {"--headless", "/p:" + Port(), logo, "/q"},
        {"libvfdconfig-picture.so", "libQt6Gui", "libQt6Core"},
@@ -135,20 +138,20 @@ TEST_F(PrivateLibrariesTest, QtIsMappedOnlyWhenAPictureOrTheWindowNeedsIt) {
 TEST_F(PrivateLibrariesTest, MissingOrBrokenLibraryIsNamedAndFailsTheRun) {
   struct Case {
     const char* name;
-    bool present;
-    std::string content;
+    std::string library;  // what lies under the window library's name; empty: nothing
     std::string errHas;
   };
+  const fs::path builtDir = fs::path(VFDCONFIG_PATH).parent_path();
   const Case cases[] = {
-      {"missing", false, "", "libvfdconfig-window.so"},
-      {"not a library", true, "this is no library\n", "libvfdconfig-window.so"},
-      {"another library", true, FileText(fs::path(VFDCONFIG_PATH).parent_path() / "libvfdconfig-picture.so"),
+      {"missing", "", "libvfdconfig-window.so"},
+      {"not a library", "this is no library\n", "libvfdconfig-window.so"},
+      {"another library", FileText(builtDir / "libvfdconfig-picture.so"),
        "lacks vfdconfig_window_main"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir_ / "lone");
-    const std::string program = LoneProgram(c.present ? c.content : "");
+    const std::string program = LoneProgram(c.library);
     const ProgramResult window = Run(program, {"/q"});
     EXPECT_EQ(window.exitStatus, 1) << window.err;
     EXPECT_EQ(window.out, "");
