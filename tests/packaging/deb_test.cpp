@@ -87,6 +87,8 @@ TEST_F(DebTest, CarriesTheProgramsAndTheirFiles) {
   const std::vector<std::string> files = {
       "bin/vfdconfig",
       "bin/vfdsim",
+      std::string(VFD_PRIVATE_LIBDIR) + "/libvfdconfig-window.so",
+      std::string(VFD_PRIVATE_LIBDIR) + "/libvfdconfig-picture.so",
       "share/applications/" + kAppId + ".desktop",
       "share/metainfo/" + kAppId + ".metainfo.xml",
       apps + kAppId + ".png",
@@ -211,6 +213,23 @@ TEST_F(DebTest, InstalledCopyReadsTheTextsOfTheInstalledDataFolder) {
   const ProgramResult r = RunInstalled({"/c:" + cfg.string(), "/q"}, "");
   EXPECT_TRUE(Contains(r.err, "[Error] Installed texts: connect first | No display is connected"))
       << r.err;
+}
+
+// The installed program loads the picture decoder from the installed private library folder:
+// the example logo reaches a display that draws one.
+TEST_F(DebTest, InstalledCopySendsTheExampleLogo) {
+  StartDisplay(Program("vfdsim"), {"--firmware", "7QXKRT0 V8.00"});
+  const fs::path logo = Installed("share/doc/vfdconfig/examples/logo-240x64.bmp");
+  const ProgramResult r = RunInstalled({"/p:" + Port(), "/l:" + logo.string(), "/q"}, Port());
+  EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(display_->Stop(), 0);
+  const nlohmann::json state = nlohmann::json::parse(std::ifstream(StatePath()));
+  bool lit = false;
+  for (const std::string page : state.at("logo")) {
+    lit = lit || page.find_first_not_of('0') != std::string::npos;
+  }
+  EXPECT_TRUE(lit) << "the display holds no logo";
 }
 
 // Debian's rules for what a package carries: a machine-readable copyright file naming the
