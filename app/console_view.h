@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dispatcher's view in a run without a screen (--headless): every message box becomes one
 // line "[Title] text" and is answered OK (Yes for a question). Results (the verdict, what a
 // step did) go to standard output, where --json keeps them for the run's report only;

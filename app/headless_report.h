@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report of a headless run with --json, gathered at its end from the dispatcher (the
 // display's port, identity and settings), the boxes the console showed and the argument
 // loop's steps and verdict.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run without a screen (--headless): the dispatcher with the console as its view, the
 // batch switches, then the settings report or the JSON document. No GUI toolkit is started:
 // no application object, no window, no platform plug-in, no display server.

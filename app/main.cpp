@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vfdconfig: with --headless the batch switches run with the console as the dispatcher's view:
 // boxes go to standard output, the program ends after the switches and its exit status tells
 // whether a step failed (a box that reports a failure was shown). With --json as well, one

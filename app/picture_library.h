@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture files for a run without a screen (/l), read by the picture decoder library, which
 // is loaded only when the first picture must be read: a run without /l maps no GUI toolkit.
 #pragma once

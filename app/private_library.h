@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One of the program's private libraries (the window, the picture decoder), loaded on demand
 // from beside the program or the installed private library folder, with the one entry point
 // the program calls. A library that is missing, broken or of another build gives a reason that

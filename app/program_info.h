@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What `vfdconfig --help` and `vfdconfig --version` print. Answered before anything else
 // starts: no window system, no port list, no display touched.
 #pragma once

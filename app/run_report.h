@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON document of a headless run with --json: printed once, at the end of the run, in
 // place of the box lines and the settings report, so that a fleet tool can record and query
 // it. The key names are stable and documented in vfdconfig(1): a key keeps its name and its

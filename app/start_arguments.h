@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own options, --headless and --json, taken out of the command line before the
 // batch switches see them; whether the window can open at all.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware update's traffic with nothing of the program in it: plain descriptor calls on a
 // pseudo-terminal at 115200 against the same simulated boot loader, with the same requests,
 // waits, drains, go-ahead round trips and bytes as the update of a 64 KiB image. What the

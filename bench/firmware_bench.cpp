@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 60 KiB update (a 64 KiB image: 0x1000 to 0xFFFF) through the programming thread's body on
 // the simulated boot loader at 115200 with the realistic wire pace, beside its floor:
 //   the prescribed waits: 20 ms before each flash-ID, erase, program and read request, and

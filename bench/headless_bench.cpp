@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A till's installer runs `vfdconfig --headless /p:PORT /q` to see that the display answers:
 // its cost beyond the connect is starting the program, reading its texts and ending it. The
 // connect alone is timed in this process on the same display (the same probe, settings read

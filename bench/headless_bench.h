@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless part of vfdbench: the real vfdconfig --headless /p:PORT /q, from exec to exit,
 // against the simulated display, beside the connect that it carries out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing one run of an operation: its wall time and the process's CPU time over the same span
 // (getrusage, the simulated display's thread included), and the median of several runs.
 #pragma once

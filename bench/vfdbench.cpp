@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vfdbench: how close the display link comes to the time its protocol prescribes.
 //
 // Starts the simulated display on a pseudo-terminal in-process, with the realistic wire pace

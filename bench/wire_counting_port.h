@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real link port, adding up the wire time of what the program writes: each whole write's
 // bytes at the line settings last applied. Every pause the display needs starts when the
 // frame before it has left the line, so this time belongs to an exchange's floor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strict check of a headless run's command line, made before any port is opened: a
 // typo must not pass for a switch that was carried out, and a missing file must not be found
 // only after the display was half written.

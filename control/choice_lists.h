@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice lists of the configuration page and where they come from: built-in tables,
 // replaced entry by entry from res/Setup.ini by GetInitConfig.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The argument loop of start-up: carries out the batch switches one after another, each
 // through an entry point of the dispatcher, in automation mode. It shows its own boxes
 // through the dispatcher's view; it never touches a widget.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dispatcher: the session's state (the record, the device link, the port object, the
 // font table, the pages it shows, the mode) and the functions that act on it. The functions
 // come in families, one file each (dispatcher_link.cpp, dispatcher_settings.cpp, ...), listed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The families of dispatcher functions, for control/ only. A family is one file that lists
 // the codes it serves with their button functions and holds the steps that the entry points
 // of the Dispatcher call; adding a family is that file and one line in kFamilies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware family: make a container (12), choose a container (13), update (14), and the
 // update's notifications on the window's thread (FirmwareNotify), 16 being its end.
 #include <optional>

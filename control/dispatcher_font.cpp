@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font family of the dispatcher: get from device (7), set to device (8), export (9),
 // import (10), erase all (11), and the offer of the working copy at start-up.
 #include "device/settings_exchange.h"

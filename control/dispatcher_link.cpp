@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link family: auto-scan (0), connect (1), disconnect (2) and set default (17).
 #include <cstdio>
 #include <utility>

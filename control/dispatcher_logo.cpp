@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logo family: the logo page's "Set to Device" and the command line's /l compose a
 // picture onto the 240 x 64 frame, pack it to one bit a dot and send the eight page frames.
 #include "control/dispatcher_families.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings family: set to device (3), get from device (4), export (5 and 15), import (6)
 // and the demonstration (16).
 #include "device/settings_exchange.h"

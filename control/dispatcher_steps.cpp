@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry points that the command line calls: each takes its inputs, runs the functions of
 // the families as one step, and returns how it ended.
 #include <chrono>

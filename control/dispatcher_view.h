@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the dispatcher asks of its view: the window (TForm1) or the console of a run without a
 // screen. The dispatcher never touches a widget; it says what is to be shown and asks for
 // what the user chose.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where and how a /p or /a found the display, for the line the installer reads after the
 // switch and for the run's JSON document.
 #pragma once

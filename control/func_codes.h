@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dispatcher's codes: the positions in the button table. Each skinned button sends its
 // code to FuncControl; the command line sends the same codes.
 #pragma once

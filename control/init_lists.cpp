@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/init_lists.h"
 
 #include "platform/code_page.h"

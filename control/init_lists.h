@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What res/Config.ini gives the window: message texts, update-status texts, the title, the
 // "How To Use" description, the scan page's instructions and the captions of the menu and
 // the skinned buttons. GetInitLists reads the file once; the window applies the result.

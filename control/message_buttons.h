@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button sets of a message box, numbered as the message catalogue stores them, and the
 // pressed button. One enumeration for the catalogue, the dialogs and the headless run.
 #pragma once

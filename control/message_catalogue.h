@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message catalogue: 25 numbered entries {button set, title, text}; an entry's number is
 // the result code that the device and file operations return. Plus the five update-status
 // texts shown beside the firmware progress bar.

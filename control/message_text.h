@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The power-up message between the record's 24 bytes and the edit field's text.
 #pragma once
 

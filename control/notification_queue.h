@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ordered queue of a worker thread's notifications (a code and a fraction) for one
 // receiving thread. The worker's Notify never waits for the receiver; the receiver either
 // blocks until the next notification arrives (a run without a window) or is woken through a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a picture file for the logo. The decoder lives above control/ (the program uses
 // the toolkit's image reader, which needs no window); the dispatcher only asks for pixels.
 #pragma once

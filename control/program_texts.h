@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts and lists the program reads from its res/ folder at start-up: the catalogue of
 // boxes and the window's captions (Config.ini), the choice lists (Setup.ini). Read once, by
 // main, for the dispatcher and, when there is one, the window.

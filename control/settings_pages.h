@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the configuration page and the "Check Settings" report show, without a window: the
 // eight choice lists with their items and selections, the power-up check box and message,
 // the tabs the firmware variant offers, and the report's lines. The dispatcher owns one; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain-text settings report of the "Check Settings" page, and the "Device Version"
 // value of the "Firmware Update" tab.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch switches of the command line: which switch an argument is and the value it
 // carries, one row of kSwitches each. Pure; the argument loop (command_line.h) carries them
 // out.

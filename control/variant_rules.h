@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Firmware-variant rules: the display's firmware text decides which tabs are offered and
 // which character sets and code pages may be chosen. A pure function: the window applies
 // the effects to its controls (removals and hidden tabs are never undone while it runs).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verdict of /v: the display's settings and firmware version compared with the settings
 // file of an earlier /c and the firmware file of an earlier /u. Pure: the argument loop reads
 // both sides, this decides and says why.

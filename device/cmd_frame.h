@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-frame table: every command the program sends to the display outside the
 // firmware update is a copy of one entry with its data placed at Data_Pos. Only frames that
 // an operation sends are here, each named by what it does.

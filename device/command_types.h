@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command sets the display can emulate, and what the link does with each: the entry
 // names of the configuration page's list, the screen-clear frame, whether the display has
 // a demonstration in that set. commandType is an index ('0'..'7') into the list of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's settings as the program holds them: one 99-byte record whose byte order is
 // fixed (the settings file, the verification and the firmware update rely on it).
 #pragma once

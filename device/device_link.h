@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one link object: it owns the open line to the display (nobody else keeps its handle),
 // remembers what the display said about itself, and carries the services every exchange uses
 // (the link port, the pacing sleeper, the window's sinks).

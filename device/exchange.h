@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one exchange with the display: every frame that goes out and every answer that comes in
 // passes here (settings, scan, font, logo, boot loader). An answer is never taken for the
 // answer to a later query.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames as the display receives them: a copy of one command-frame entry with the
 // operation's data written from Data_Pos on, cut to the entry's length.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line settings at which a display last answered, remembered between runs so that the
 // next probe of that port tries them first (one extra attempt in front of the prescribed
 // order) and a display the program already knows is found in under a second.

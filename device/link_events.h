@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the device link and its worker threads tell the window while they work. The core never
 // shows anything: ui/ implements these, and the core runs without them (null) in headless code
 // and tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an operation reports: a result code (the catalogue entry the window shows) and, where
 // the operation knows more, the reason in words a person can act on ("in use by another
 // program", "add your user to the group dialout"); the window shows it below the entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pauses the display needs and the line time-outs of the link, in one table: the
 // exchanges keep them exactly (they are the display's minimum), and the benchmark computes its
 // floors from them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The probes of an auto-scan, all at once: one thread per port, each on its own line object
 // over the shared link port, each trying the prescribed order of line settings (the same
 // bytes as a probe of that port alone). The scan takes their results in list order (Await),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Result codes: every device and file operation returns one; each names one entry of the
 // message catalogue, by which the window reports it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the display: on one port (Connect) or on every port (AutoScan), first its boot
 // loader at 115200, then the 24 line settings of the application firmware. A display found
 // leaves its line held by the link; otherwise the link holds none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port object that carries the firmware programming traffic: the link's line, switched to
 // 115200 bits per second, with a per-call time-out on every transfer. It keeps no handle of
 // its own: it asks the device link for the line at each transfer, so a line closed and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exchanges that move DeviceConfig to and from the display, and the two one-frame
 // commands. Synchronous, through the exchange helper (exchange.h), paced by kPauses. Each
 // answers NOT_CONNECT when the link holds no line or has lent it to a worker thread.

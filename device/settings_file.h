@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file (.cfg): one line of two-digit numbers, then msg=, DL1= and DL2= lines,
 // separated by CR LF.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line settings in their two forms: the settings text that the computer's side of the line
 // applies ("19200,e,8,1"), and the codes that the line frame carries to the display.
 #pragma once

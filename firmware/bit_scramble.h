@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte scrambling of firmware containers: every bit of a byte moves to a new place.
 //   bit   0 1 2 3 4 5 6 7
 //   goes  7 3 2 6 5 4 1 0   (EncodeBits; DecodeBits is its exact inverse)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's boot loader as the computer's side meets it: the line it listens on, the
 // time-outs its slow answers need and the pauses it asks for. The request shapes are in
 // isp_request.h, the flash geometry in embed_flash.h.

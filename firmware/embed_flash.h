@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's own boot loader: one flash part (ID DA B6), 4 KiB erase pages in a 64 KiB
 // address space, user code from 0x1000. Each request waits kRequestWaitMs (boot_loader_line.h)
 // before its header goes out.

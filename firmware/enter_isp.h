@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves a display that runs its application into its boot loader, on the window's link.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware files on disk: thin wrappers around the byte functions of firmware_image.h,
 // and the one check of the file an update programs.
 #pragma once

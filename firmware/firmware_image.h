@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Firmware files as bytes: the plain image (".bin": file offset = flash address) and the
 // program's own container (".ebin"):
 //   0      5  "$BINE"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One firmware update, from the Update command to the reconnected display.
 //
 // Start (the window's thread): read and check the file once and make the working copy

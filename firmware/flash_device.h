@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flash-programming object of one firmware update: the flash geometry the boot loader
 // reported, the working copy being programmed, and which step failed (errorCode). The four
 // virtual operations are the boot loader's requests (TEmbedFlash); preparing, activating the

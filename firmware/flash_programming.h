@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The body of the programming thread: from the boot loader's sync to the verified flash.
 //
 //   sync; flash ID; open the working copy (0x1000 to 0x10000 bytes); notify 6

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes and flash addresses as a reason shows them: "DA", "0x3000".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boot loader's request header: 8 bytes laid out as the setup stage of a USB control
 // request, 16-bit fields little-endian.
 //   0  requestType  40 = data stage to the display, C0 = data stage back from it

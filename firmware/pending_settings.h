@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings read before an update, kept in the user's work folder until they are back in
 // the display. An update that does not complete leaves the display in its boot loader, where
 // its settings cannot be read; the update that completes it, in this run of the program or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "firmware/program_flash_thread.h"
 
 #include "firmware/flash_programming.h"

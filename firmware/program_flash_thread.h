@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programming thread of one firmware update: runs the body (flash_programming.h) on its
 // own thread on the line it borrowed from the device link, gives the line back, signals its
 // end and, as its last act, sends notification 16. While it runs it alone uses the flash

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last step of an update: the settings the display had before it go back into it. They
 // come from this update (read from the display before it) or, when the display was found in
 // its boot loader, from the record kept by the update that did not complete

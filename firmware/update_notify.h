@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware update's notifications to the window (WorkerNotifications codes) and the
 // stage texts that go with them.
 #pragma once

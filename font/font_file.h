@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Font files (.luf) and the working copy Font.tmp: 224 text lines in code order, one a cell,
 //   0x41,0x80,0x00,0x00,0x00,0x01<CR><LF>
 // the code (for the reader; loading ignores it and places lines by position), then the five

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-defined characters: one 5x7 glyph for each code 0x20..0xFF, laid out as the grid
 // shows them, 14 rows of 16 cells. The byte layout is the one the display's frames and the
 // .luf files carry, so a cell goes on the wire and into a file as it stands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the whole font table between the program and the display, over the one exchange
 // helper. Both run on the caller's thread, paced by the display's fixed pauses (kPauses), and
 // report progress through link.progress (a percentage and "Reading...", "Refresh...",

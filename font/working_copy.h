@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Font.tmp: the table being edited, saved after every pixel toggle so that unsaved edits
 // survive a crash or an exit. It lives in the user's work folder, never in a shared /tmp.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a firmware image and as a container: the check never crashes, an accepted
 // container gives exactly its image part, and a container made of an accepted image reads
 // back as that image.

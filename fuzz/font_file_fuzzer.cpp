@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a .luf file: parsing never crashes, a refused file leaves the table exactly as
 // it was, and what was accepted formats and parses back to the same table.
 #include <cstdint>

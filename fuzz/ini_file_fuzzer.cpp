@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as an initialisation file: parsing and every kind of look-up never crash.
 #include <cstdint>
 #include <string>

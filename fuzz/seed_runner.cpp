@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fuzz target as a plain program, for the test suite and for compilers without libFuzzer:
 //   fuzz_NAME_seeds PATH...
 // feeds every file named, and every file in every folder named, to LLVMFuzzerTestOneInput:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the content of a .cfg file: the import never crashes, a refused file leaves the
 // record exactly as it was and says why, and what was imported parses again the same.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logo/logo_buffer.h"
 
 #include "platform/debug_trace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's 240 x 64 one-bit logo and the composed picture it is taken from.
 //
 // LogoBuffer holds 8 pages of 240 columns: the byte of column x (0..239) and page p (0..7)

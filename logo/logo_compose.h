@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing a loaded picture, scaled, into the 240 x 64 logo frame.
 //
 // Scaling is nearest-neighbour: every frame pixel takes the colour of exactly one source

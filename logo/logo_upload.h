@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sending the logo: eight page frames, one per page of the LogoBuffer, 100 ms apart.
 //
 //   02 FC 01 <p> 00 F0 <240 column bytes of page p, column 0 first>    246 bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Letter case without the locale: names in INI files, keys in settings files and the words of
 // the firmware-variant rules compare their ASCII letters without regard to case, and leave
 // every other byte (UTF-8 included) as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file safely: the data go to a temporary file in the same folder, are flushed
 // to the disk, and the temporary file is renamed over the target. A failure at any step
 // leaves an existing file of that name as it was and removes the temporary file.

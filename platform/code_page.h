@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between UTF-8 text and the bytes of a numbered code page, through iconv.
 //
 // Code page N converts with the charset "CP<N>"; where the C library names it differently

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's only log. DebugTrace formats one line printf-style (at most 259 bytes) and
 // hands it to the trace channel: standard error when VFDCONFIG_TRACE is set, and any sink
 // installed by a test. With VFDCONFIG_TRACE=wire the serial layer also traces every frame

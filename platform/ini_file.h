@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader for the program's initialisation files (res/Config.ini, res/Setup.ini).
 //
 // Semantics the window relies on:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line settings text "baud,parity,data,stop" (for instance "9600,n,8,1" or
 // "4800,N,7,1"), parsed into what termios needs. Pure: no descriptor is touched here.
 #pragma once

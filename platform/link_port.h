@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link port: the operations that the display link performs on an open serial line,
 // addressed by handle. PosixLinkPort is the real one (termios); tests that need what a
 // pseudo-terminal cannot carry (parity, data bits) supply a fake.

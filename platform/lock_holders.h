@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who holds a port: the processes that hold the exclusive lock (flock) of its device node, from
 // the kernel's list of locks (/proc/locks). Programs that open a serial port for exclusive use,
 // as this one does, show there; one that only sets TIOCEXCL does not, and a process of another

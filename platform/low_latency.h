@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The low-latency mode of USB serial adapters (ASYNC_LOW_LATENCY): without it an adapter
 // holds received bytes up to 16 ms before handing them over, which makes every one of the
 // boot loader's ~7,700 go-ahead round trips of an update cost that much instead of ~1 ms.

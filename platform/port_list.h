@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial ports of the machine, decided from sysfs without opening any of them (an open
 // raises DTR), followed by the names in VFDCONFIG_PORTS, through which a simulated display
 // on a pseudo-terminal becomes a port.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A port is named by its device path below /dev ("ttyUSB0", "pts/4"). Names come from
 // the command line, settings and the environment, so each one is checked before it
 // becomes a path: it must stay below /dev. A user may also give the port as its device path

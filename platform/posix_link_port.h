@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real link port: each handle names one open SerialLine. Handles are counted up, never
 // reused: Linux reuses descriptor numbers, so a handle kept past its Close must not reach the
 // line that got the same descriptor later.

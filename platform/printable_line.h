@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text that comes from the display (its firmware text, its message) made safe to print as one
 // line of a terminal or a log: a line feed in a firmware text must not start a line of its
 // own (and forge a "[PASS!]" line in an installer's log), an escape sequence must not reach

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program finds its own files (res/, the external firmware writer) and its private
 // libraries (the window, the picture decoder): beside the program first, as in a build folder,
 // then in the installed data or library folder, which lies at a fixed place relative to the

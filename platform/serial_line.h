@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One open serial line on a file descriptor: exclusive use, raw mode, low latency where the
 // driver has it (platform/low_latency.h), line settings, the five time-outs reproduced with
 // poll, purge, DTR and traced transfers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed sleeps that pace every exchange with the display go through a Sleeper, so that
 // tests with an in-process fake display can record the pacing instead of waiting it out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting a short text at a delimiter, with the blanks (spaces, tabs) around each field
 // removed: the line settings "9600, n, 8, 1" and the port list "pts/4,pts/5".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A name for a port that stays the same when a USB adapter is plugged in again (and comes
 // back as ttyUSB1 instead of ttyUSB0): the link that udev keeps for it in /dev/serial/by-id,
 // named after the adapter's maker, model and serial number; and, for any port with a device

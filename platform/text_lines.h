@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text files as the display's tools read them: a CR LF pair counts as one character, and
 // lines end in CR LF, LF or CR.
 #pragma once

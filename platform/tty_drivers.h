@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which device numbers belong to a tty driver that carries a serial line, from the kernel's
 // table of tty drivers (/proc/tty/drivers). A port's node is checked against it before the
 // node is opened: opening some devices acts (a watchdog starts counting down, a log device

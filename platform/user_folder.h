@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own folders for the program, never a fixed name in a shared /tmp, where another
 // user could plant a link under the name the program is about to write:
 // - the work folder, for working files (the font being edited, the plain firmware image of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a whole file that the program is handed (an initialisation file, a settings file,
 // a saved display state). Only a regular file is read: a named pipe would wait for a writer
 // for good, and a device may never end or may act on being opened. The type is checked

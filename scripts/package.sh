@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from debian/ (dh, CMake, no tests) with dpkg-buildpackage,
 # unsigned, binary only, then checks it with lintian when lintian is installed: an error or a
 # warning fails the script. Installs what is missing from Debian's packages first (as root).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The first run: builds vfdconfig and vfdsim, starts the simulated display on a
 # pseudo-terminal and opens the window, where "Auto-Scan" finds it. Without a display server
 # (no DISPLAY or WAYLAND_DISPLAY) it runs a short headless batch against the display instead.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 # One build serves all (the package test packages this very build), compiled through ccache
 # when it is installed. Most tests wait on the line, on the protocol's pauses or on a child

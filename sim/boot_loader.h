@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's boot loader, as the display runs it: requests of 8 header bytes
 //   <type> <request> <value lo hi> <index lo hi> <length lo hi>
 // at 115200 8N1, on a 64 KiB flash whose lowest 4 KiB hold the boot loader itself.

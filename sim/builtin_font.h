@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's own character generator: the 5 x 7 glyphs it draws where no user glyph is
 // enabled. Printable ASCII (0x20..0x7E) is built in; other codes draw as a box.
 #pragma once

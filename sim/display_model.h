@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's firmware as a pure function of the bytes it receives: Feed() takes whatever
 // arrived on the line (frames split across reads, glued together, mixed with noise) and gives
 // back the bytes the display answers and what happened to it. No I/O and no clock here;

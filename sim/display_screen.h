@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the display's screen holds: two lines of twenty characters written by a till program,
 // or what the display shows by itself after power-up, or the logo.
 //

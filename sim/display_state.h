@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated display's whole state, as the display itself keeps it, and its JSON file.
 // The display names its own bytes: it shares no header with the program that configures it,
 // so that the simulator is an independent check of the program's frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/display_window_hook.h"
 
 namespace vfd::sim {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window that draws the simulated display lives above sim/ (simview/, Qt). When vfdsim is
 // linked with it, it registers its loop here; a build without the window leaves this empty
 // and vfdsim --window says so.

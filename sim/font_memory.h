@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's user-defined characters: a 5x7 glyph for each code 0x20..0xFF and whether
 // the code shows it or keeps the built-in glyph. A display fresh from the factory has no
 // user glyphs. Written from the display's side; it shares nothing with the program's font

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-defined characters in the display's state file:
 //   "font": {"glyphs": ["8000000020", ... 224 texts of 10 hex digits, code 0x20 first],
 //            "userGlyph": "0110..." (224 characters, 1 = the code shows its user glyph)}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's logo memory: 1,920 bytes in 8 pages of 240 columns, as the logo page frames
 // bring them (column byte x of page p at 240 * p + x, bit b = the dot at (x, 8 * p + b)).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated display on a pseudo-terminal, answering on its own thread.
 //
 // Usage, from a test that talks to the display through the real serial layer:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the display shows at a moment, for anything that draws it (the display window): the
 // characters of its two lines with the glyph of each code, or its 240 x 64 logo, or nothing.
 // Taken from the display's state; no drawing here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vfdsim: the simulated display as a program. Prints the port name as its first line, answers
 // on the pseudo-terminal until SIGINT or SIGTERM (or end of standard input with --stdin-eof),
 // then saves its state when --state names a file (the flash beside it).

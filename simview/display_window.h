@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window that shows the simulated display. It draws whatever its content source gives
 // when it paints; Refresh() (from any thread) asks for a repaint, so the window follows the
 // display's state as soon as it changes.

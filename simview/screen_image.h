@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated display drawn as a person sees it: lit dots in the tube's blue-green on black,
 // the dark dots of the grid faintly visible. Two lines of twenty 5 x 7 characters, or the
 // 240 x 64 dots of a graphic display's logo.

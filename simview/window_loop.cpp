@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vfdsim --window: the display's window on Qt's event loop, registered with vfdsim when the
 // program is linked with this file.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vfd_example_files: writes the example files the package carries into FOLDER, made by the
 // program's own code: a font file of currency signs and box-drawing pieces, to try the font
 // tab and /f with, and a logo picture to try the "LOGO Setting" page with.

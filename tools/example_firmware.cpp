@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vfd_example_firmware: makes a firmware image to try an update with, and its container.
 //   vfd_example_firmware FILE.bin [--version TEXT] [--size BYTES]
 // writes FILE.bin (BYTES bytes, 0x3000 by default, at most 0x10000: file offset = flash

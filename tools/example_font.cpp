@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example font: currency signs and box-drawing pieces where code page 437 keeps these
 // characters (the euro sign where 858 has it, the general currency sign where 850 has it), so
 // that a till printing in that code page shows them. Every other character is disabled: the

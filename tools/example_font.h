@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font file the package carries as an example (tools/example_files.cpp writes it).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example logo picture, black on white (only exactly black pixels light a dot): a frame,
 // "WELCOME" in the display's own 5x7 characters four times enlarged and "THANK YOU" twice
 // enlarged. The file is a plain 24-bit BMP, the format the page's dialog offers.

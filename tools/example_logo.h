@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logo picture the package carries as an example (tools/example_files.cpp writes it).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the window's skin pictures, its link icon and the program's icon into a folder (the
 // build's res/), so that
 // anyone can re-make or restyle them: every picture is plain QPainter work, nothing is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Configuration" tab: the eight choice lists, the power-up check box and the message
 // field, each bound to a field of DeviceConfig. A user's choice changes the record at once;
 // SelectFromConfig brings the controls back in line with the record.

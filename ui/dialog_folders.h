@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a file dialog starts: in the folder of the file last chosen for that kind of file
 // (settings, fonts, firmware, pictures: the filter's first description names the kind), kept
 // between runs; before that, in the user's documents folder, or the home folder when there

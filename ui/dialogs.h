@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the window asks the user anything: message boxes and file dialogs. The program
 // uses QtDialogs; tests answer from a script; a headless run prints every box and answers
 // OK (Yes). Nothing else in ui/ opens a QMessageBox or a QFileDialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frame in one strong colour around the control of the window that has the keyboard focus,
 // drawn over the controls so that it shows on any background: lists, text boxes, the font
 // grid, the logo picture. The skinned captions draw the same mark themselves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid of the "User Defined Font" tab: all 224 user-defined characters at once, 14 rows
 // of 16 cells of 17 by 23 pixels, with the low hex digit of the code below each column and
 // the high digit left of each row. A click selects a cell (the blue frame Shape6) and opens

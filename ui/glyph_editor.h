@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TForm2, the glyph editor: a small borderless window beside the main window that shows one
 // cell of the font table as 35 clickable pixel pictures (res/Font_Draw.jpg lit,
 // res/Font_Empty.jpg unlit). A click toggles a pixel and hands it to the font grid

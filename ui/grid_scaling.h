@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font grid on a screen with a fractional scale (1.25, 1.5): the grid image scaled as a
 // whole would draw its one-pixel lines one and two device pixels wide in turn. Instead each
 // axis is mapped device pixel by device pixel: every grid line becomes the same number of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LCM firmware variants are updated by a separate writer program: the window frees the
 // serial port for it and starts it with the display's firmware text and line settings.
 #pragma once

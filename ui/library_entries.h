@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry points of the program's two private libraries, which hold everything that needs
 // the GUI toolkit: vfdconfig itself links no Qt and loads them (dlopen) only when it opens the
 // window or must read a picture file. Plain C across that border: each side keeps its own

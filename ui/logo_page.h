@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "LOGO Setting" page (TabSheet4): a loaded picture (LogoImage) is moved and sized over the
 // 240 x 64 frame (SourceImage), then "Set to Device" composes it into the frame, takes the
 // one-bit image and sends it. "Load Bitmap" whitens the frame and starts over.

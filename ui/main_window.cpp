@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TForm1's construction: FormCreate and what it reads at start-up.
 #include "ui/main_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TForm1, the borderless main window: title and version, the link indicator, the menu of six
 // picture buttons, four pages (Scan, How To Use, Check Settings, Change Settings with its
 // tabs) and eighteen skinned buttons, each of which sends its number to the dispatcher's

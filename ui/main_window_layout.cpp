@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's controls and where they stand (design size 717 x 603, pages at 103, 73).
 #include <QCheckBox>
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu, pages, tabs, the skinned buttons' mouse and key handling, and keys.
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The How To Use marquee (Timer1) and the link indicator's blink (Timer2).
 #include <QLabel>
 #include <QPlainTextEdit>

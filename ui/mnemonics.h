@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alt+letter for every menu entry, tab and skinned button. The letters are chosen from the
 // captions as they stand after res/Config.ini replaced them, so that a translated caption
 // still gets one, and no two controls shown together share a letter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture decoder's entry point in libvfdconfig-picture.so, which a run without a screen
 // loads for the logo's picture (/l): the toolkit's image reader without any application
 // object, window or display server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture files for the logo, read with the toolkit's image reader. QImage needs no
 // application object, no window and no display server, so a run without a screen reads
 // pictures the same way the logo page does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TForm4, the progress window of scans and transfers: a status text, a bar that only grows
 // while the window stays shown, and the percentage over the bar.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs shown with the toolkit's message boxes and file dialogs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SetupUIwithDevCfg: the configuration page, the settings report and the device version
 // follow DeviceConfig; the firmware-variant rules trim tabs and lists on the way.
 #include <QApplication>

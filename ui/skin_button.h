@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture with a caption label on top: the menu entries and the skinned buttons are made
 // of such pairs. Both halves of a pair react to the mouse; the caption takes the keyboard
 // focus.

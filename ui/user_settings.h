@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window keeps between runs for its user (the folders the file dialogs last used,
 // the LCM writer's path): an ini file in the user's configuration folder,
 // $XDG_CONFIG_HOME/vfdconfig/vfdconfig.ini (else ~/.config/vfdconfig/vfdconfig.ini). The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's entry point in libvfdconfig-window.so: creates the main window and the progress
 // window, shows the main window, carries out the batch switches of the command line while it
 // shows them and runs the window system's message loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TForm1's side of the font grid for the dispatcher (DispatcherView).
 #include "ui/font_grid.h"
 #include "ui/glyph_editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves a borderless window when the person drags its background (or one of its handles)
 // with the left button: the move starts only once the pointer has gone the toolkit's drag
 // distance with the button held, so a click or a touchpad tap never starts one. From the

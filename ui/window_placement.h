@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a window opens on its screen: centred in the available area (the screen less its
 // panels); a window larger than that area along a side starts at that side's near edge, so
 // its title and its menu are on the screen and the rest can be brought in by moving it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TForm1 as the dispatcher's view: what the dispatcher shows and asks, on the window's widgets.
 #include <QApplication>
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time to repaint the whole font grid (DrawFontTable: every pixel square of the 224
 // cells) and to show it, on the offscreen platform. Not a test: it prints the figure beside
 // its target.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and memory of the window: the time from starting the program to its main window
 // shown (offscreen), and the peak resident memory once it has connected to the simulated
 // display. The measuring parent starts itself again as the measured child, so the time

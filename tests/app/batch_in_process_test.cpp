@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batches run in this process as the program runs them without a screen (RunHeadless: the
 // dispatcher with the console as its view), against the simulated display on a pty through
 // the real serial layer. Only the port list and standard output are the test's own.

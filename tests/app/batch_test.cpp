@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real vfdconfig in headless mode against the real vfdsim on a pty, end to end: batches
 // of switches, their boxes on standard output, their exit status, and what the display holds
 // afterwards (vfdsim's saved state). Batches that need no process of their own run in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The argument loop on the window itself (offscreen), with scripted boxes: what a person at
 // the window does while a batch runs.
 #include "control/command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Boxes of a headless run: one line each, answered OK (Yes).
 #include "app/console_view.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vfdconfig --headless --json against vfdsim: standard output is one JSON document and
 // nothing else, whatever boxes the run showed, and it says what the display holds.
 #include <gtest/gtest.h>

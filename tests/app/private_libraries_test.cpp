@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vfdconfig links no GUI toolkit: a run without a screen maps no Qt library unless it must
 // read a picture (/l), and then only the picture decoder's; the window's library is loaded
 // when the window opens. A missing or broken library is named, with a failing exit status,

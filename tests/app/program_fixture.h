@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixture for tests that run the real programs: a scratch folder of the test's own, named
 // after it and removed at the end, and a simulated display (vfdsim) whose state file lives
 // there.

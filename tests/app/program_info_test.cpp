@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --help and --version of vfdconfig and vfdsim: what they print, and that vfdconfig answers
 // them before anything starts: no display server needed, no switch carried out.
 #include "app/program_info.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real programs as child processes: vfdconfig run to its end with its output captured,
 // and vfdsim running in the background on a pty, stopped with SIGTERM so that it saves its
 // state file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON document of a headless run: its keys and their types, as a fleet tool reads them.
 #include "app/run_report.h"
 

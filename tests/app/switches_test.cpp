@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which switch an argument is, the value it carries, and the --headless option taken out
 // before the switches are looked at.
 #include "control/switches.h"

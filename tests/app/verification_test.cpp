@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verdict of /v: the chain of settings, the command type over the chain, the chain over
 // the firmware version, and what happens without a display.
 #include "control/verification.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programming thread's notifications reach the receiving thread in the order they were
 // made: taken blocking one by one (a run without a window) or all at once after a wake-up
 // (the window).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration page without a window: the lists follow the record as the page's combo
 // boxes do, the user's choices change the record, and the variant rules trim the lists.
 #include "control/settings_pages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command-type lists, clear frames and demonstration support of the two variants.
 #include "device/command_types.h"
 

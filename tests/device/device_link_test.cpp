@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one owner of the line: opening, closing once, and the hand-over to a worker thread.
 #include "device/device_link.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An in-process link port with a tiny display model behind each port, for what a pty cannot
 // carry: parity and data bits. Every call is recorded in order, the pacing sleeps included
 // (through sleeper()), so tests can check the order and the pacing without waiting. The calls

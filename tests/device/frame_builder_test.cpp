@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames are copies of the table entries with the data at Data_Pos, cut to the length.
 #include "device/frame_builder.h"
 

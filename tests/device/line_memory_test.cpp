@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line memory's file: what it holds, when it is written, what is ignored. The probe that
 // uses it is tested on the wire (probe_memory_wire_test.cpp).
 #include "device/line_memory.h"

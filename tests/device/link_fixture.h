@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A DeviceLink on the fake link port, with recording progress and command-type sinks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's pauses on the line itself: the real serial layer against the simulated display
 // receiving at 9600 with its true character time, which records the quiet time on the line
 // before each frame. A pause that starts when write() returns, while the frame is still in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The probe with a line memory, on the wire: the real serial layer against the simulated
 // display on a pty, the line settings tried in the order in which the port applied them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Probe, auto-scan and connect on the fake link port, where a display can sit at any parity
 // and data-bit count.
 #include "device/scan.h"

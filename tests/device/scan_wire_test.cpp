@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The auto-scan on the wire: every port probed at once through the real serial layer, with
 // simulated displays and silent pseudo-terminals on the list. What reached a silent port's
 // far end shows how far its probe went.

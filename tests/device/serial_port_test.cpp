@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programming port object over the fake link port.
 #include "device/serial_port.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings exchanges on the fake link port: frames, pacing and what reaches the record.
 #include "device/settings_exchange.h"
 

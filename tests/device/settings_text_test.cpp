@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line-settings texts and the line codes of the two display variants.
 #include "device/settings_text.h"
 

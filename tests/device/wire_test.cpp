@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display link on the wire: the real serial layer against the simulated display on a
 // pseudo-terminal. A pty carries the baud rate and the odd-parity flag only, so even parity
 // and data bits are the fake's business (scan_test.cpp); here the frames, the answers and

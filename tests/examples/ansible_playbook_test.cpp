@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // examples/ansible/configure-tills.yml run by ansible-playbook against this machine as the
 // one till (connection local), with vfdsim as its display. Every variable comes from the
 // inventory, as an installer's tills.ini gives it: the playbook must take them as given. The

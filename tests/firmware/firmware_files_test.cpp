@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware files on disk: check, container making, working copy.
 #include "firmware/firmware_files.h"
 

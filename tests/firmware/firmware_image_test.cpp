@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Firmware images and containers as bytes: the scrambling, the check, the container both ways.
 #include "firmware/firmware_image.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole firmware update on the wire: from a display running its application (or waiting in
 // its boot loader after a failed update) to the reconnected display with the new firmware
 // and its settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boot loader's requests byte for byte, on the fake link port: headers, pieces, go-ahead
 // bytes, draining, the waits before requests, and what each answer makes of the result.
 #include <gmock/gmock.h>

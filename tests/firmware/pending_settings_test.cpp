@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records of settings kept over an update: one per port, found again by the port's
 // stable identity or, when only one is kept, whatever the port is called now.
 #include "firmware/pending_settings.h"

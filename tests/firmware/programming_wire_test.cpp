@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programming thread against the simulated display's boot loader on a pseudo-terminal:
 // the real serial layer, the real pacing, the display's flash afterwards.
 #include <gmock/gmock.h>

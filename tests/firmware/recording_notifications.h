@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notifications as the window would get them, in order; the end of an update can be waited for.
 #pragma once
 

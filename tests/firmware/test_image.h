@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Firmware images made for tests: deterministic bytes that never hold "PN:7Q" by chance, with
 // one version record where the test puts it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Points the user's cache folder (and with it the work folder of Font.tmp) at a test folder
 // for one test, and puts the old value back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font transfer on the wire: the real serial layer against the simulated display on a
 // pseudo-terminal. The pauses are recorded instead of waited out, so each test reads as the
 // pacing it sends; the reads still wait for the display through the line's time-outs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing a picture into the frame and packing the frame into the display's eight pages.
 #include "logo/logo_buffer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logo upload on the fake link port: frames, order and pacing, and the failures.
 #include "logo/logo_upload.h"
 

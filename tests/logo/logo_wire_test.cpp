@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logo upload on the wire: the real serial layer against the simulated display on a
 // pseudo-terminal; the display's saved logo must be the buffer that was sent.
 #include <gtest/gtest.h>

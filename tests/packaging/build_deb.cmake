@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSOURCE=<source folder> -DBUILD=<build folder> -DOUT=<folder> -P build_deb.cmake
 # Makes the Debian package of BUILD as it stands into an empty OUT, the way scripts/package.sh
 # makes it (dpkg-buildpackage over debian/), except that the build is not made again: OUT/src

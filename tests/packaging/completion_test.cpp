@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell completion of vfdconfig and vfdsim, run in bash as bash runs it: the line and the
 // cursor in COMP_LINE and COMP_POINT, bash's default word breaks (which split /c:store.cfg
 // at the colon), and the replies that bash would put in place of the broken-off word.

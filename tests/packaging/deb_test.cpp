@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package of this build, unpacked into a scratch root as dpkg would install it:
 // what it carries, its dependencies worked out from the binaries, its desktop entry,
 // metadata and manual pages checked by their own tools, its copyright, changelog and

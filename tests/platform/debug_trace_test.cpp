@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trace channel: failure lines, wire lines of a real transfer, long frames.
 #include "platform/debug_trace.h"
 

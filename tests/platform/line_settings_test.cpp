@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings text parser: every text the program builds, and the texts it must refuse.
 #include "platform/line_settings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Low-latency mode: a pseudo-terminal has none, and a line opened on one works as before.
 #include "platform/low_latency.h"
 

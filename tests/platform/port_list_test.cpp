@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port list from a fake sysfs tree and the environment's extra names, and the check
 // that keeps every port name below /dev.
 #include "platform/port_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A port argument as a user gives it, resolved in a /dev tree made for the test (plain files
 // stand for the device nodes: nothing is opened), and through links to real pseudo-terminals.
 #include "platform/port_name.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link port by handle, on pseudo-terminals.
 #include "platform/posix_link_port.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text from the display printed as one line: nothing in it can start a line of its own or
 // drive the terminal.
 #include "platform/printable_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own files and private libraries: beside the program (a build folder) before
 // the installed data or library folder, laid out here as an installation under a scratch root.
 #include "platform/program_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pseudo-terminal for the serial-layer tests: the master is the far end of the wire,
 // and one slave descriptor stays open as a simulator's would, so the port named by
 // name() (for instance "pts/3") lives while the code under test opens and closes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stable name of a port, found among the links of a by-id folder made for the test, with
 // pseudo-terminals as the devices they lead to.
 #include "platform/stable_port_name.h"

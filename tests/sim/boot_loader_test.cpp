@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated boot loader fed with requests byte for byte, as they go on the wire.
 #include "sim/boot_loader.h"
 

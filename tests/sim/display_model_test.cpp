@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display model fed with the program's frames, byte for byte as they go on the wire.
 #include "sim/display_model.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's state file: round trip, partial files, malformed files.
 #include "sim/display_state.h"
 

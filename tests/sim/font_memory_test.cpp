@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's user-defined characters, fed with the font frames byte for byte.
 #include "sim/font_memory.h"
 

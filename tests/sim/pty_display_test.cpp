@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PtyDisplay on a real pseudo-terminal, with a plain termios host on the other side.
 #include "sim/pty_display.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vfdsim program: its command line, and a whole run (port name first, answers on the pty,
 // state saved at the end).
 #include <fcntl.h>

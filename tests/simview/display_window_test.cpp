@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's window against the simulated display on a pty: what a till program writes,
 // and a settings write, reach the window at once, without anything but the display's own
 // change notice asking it to repaint.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display drawn as pixels: user glyphs where enabled, the built-in glyph or a box
 // elsewhere, the logo's corner dots, and a dark screen in the boot loader.
 #include "simview/screen_image.h"

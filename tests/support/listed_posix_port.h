@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real serial layer with a port list of the test's own choosing (the simulated display's
 // pty), so that tests never open the machine's serial ports, and a record of every line
 // setting applied, in order: the order in which a probe tried them on the wire. The probes of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stdio stream kept in memory, for code that prints to a FILE*: what was written, as text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into every test program: before any test runs, the user's own state, cache and
 // configuration folders are out of reach (the build's folders stand in for them: no test touches a real
 // Font.tmp or BinTemp.bin) and the line memory is off, so the probe

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example files the package carries, as the build made them: the font file loads with
 // the program's own font-file code and holds each sign at the code a till printing in its code
 // page sends; the logo picture loads as the window loads pictures and lights a dot only where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated pictures start from a cleared image: nothing of the memory they were drawn
 // in shows where the drawing leaves the picture alone (the sanitizer build fills new memory
 // with a pattern, so an uncleared image shows it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration page: the change handlers, the message field, and the firmware-variant
 // rules applied to tabs and lists when a display of each variant connects.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the file dialogs start: the user's documents folder (else home) at first, then the
 // folder last used for that kind of file, kept between runs; never the program's folder.
 #include <QDir>

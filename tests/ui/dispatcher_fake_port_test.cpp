@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dispatcher's reports on the in-process fake link port, where the wire is not the point:
 // why a connect found nothing, why a write lost the link, and which boxes count as failures.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Firmware Update" page: Open File, Update with its confirmation, the progress display
 // drawn from the update's notifications, and a whole update against the simulated display.
 #include <QApplication>

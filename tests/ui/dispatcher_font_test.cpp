@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font functions of the dispatcher (codes 7 to 11), the start-up offer of Font.tmp and
 // the font side of disconnect, through the window against the simulated display. The pauses
 // are skipped once connected: the order on the wire is the point here, the pacing is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Connect, auto-scan, disconnect and set default through the window, on the real serial
 // layer against the simulated display.
 #include <QCheckBox>

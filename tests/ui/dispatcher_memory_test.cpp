@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dispatcher's reconnects with the line memory on: after a settings write and after
 // set-default the connect tries first where the display now listens. The settings tried are
 // the ones the real serial layer applied to the simulated display's pty, in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Set to device, get from device, export and import, the demonstration and automation mode,
 // through the window against the simulated display.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving while a function runs: Exit, Alt+F4 and the window manager's close all ask the same
 // question once; Cancel leaves the window and its page as they were.
 #include <QGroupBox>

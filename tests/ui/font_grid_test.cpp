@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font grid and the glyph editor on the offscreen platform: the colours of the pixel
 // squares, the cell a click selects, the menu, and pixel toggles reaching table and Font.tmp.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font grid at fractional scales: every grid line the same width in device pixels, every
 // image pixel of a cell shown, in order.
 #include "ui/grid_scaling.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys as the user presses them: a press and a release sent to the widget that has the focus
 // (or to a given widget), so that focus handling, shortcuts and key-up handlers all run.
 #pragma once

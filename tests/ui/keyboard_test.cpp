@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window worked from the keyboard alone: Tab reaches every control of every page and the
 // focus mark stands around each; Alt+letter reaches every page, tab and button; the tab bar
 // skips hidden tabs; the font grid, the glyph editor and the logo placement take their keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-over to the external LCM writer: its path is a setting; a writer that is not there
 // or cannot run is named in a box and nothing goes to the display; a started writer leaves
 // the link indicator showing the port closed.

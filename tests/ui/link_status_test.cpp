@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A failed Connect or Auto-Scan stays visible where the link indicator stands: what was
 // tried, on which port, and why, until the next attempt; a link clears it.
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "LOGO Setting" page on the offscreen platform: moving and resizing the picture with the
 // mouse, the upload against the simulated display, and the boxes when it cannot go out.
 #include "ui/logo_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The power-up message field: it shows the display's message without the record's padding,
 // typing at its end extends the message, and what is sent and exported is padded as before.
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu, pages, tabs, keys, the link indicator's blink, the version label and the LCM
 // hand-over of the Firmware Update tab.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TForm4: the bar grows three pixels per percent and only shrinks when shown again; the
 // window stands 120 px right of and 200 px below the main window's corner.
 #include "ui/progress_window.h"

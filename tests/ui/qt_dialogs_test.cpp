@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's message boxes: the icon follows the box's kind, and a short box is wide
 // enough for its title.
 #include "ui/qt_dialogs.h"

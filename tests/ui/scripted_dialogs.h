@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs for tests: records every message box and file dialog, answers from a script.
 // Without a scripted answer a box is answered OK (Yes for a Yes/No question) and a file
 // dialog is cancelled.

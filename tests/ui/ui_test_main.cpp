@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests need one QApplication. They run on the offscreen platform, also when
 // CTest lists them (the listing does not get the tests' environment).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on the offscreen platform, wired to the simulated display on a pty through the
 // real serial layer; message boxes and file dialogs go to ScriptedDialogs.
 #pragma once

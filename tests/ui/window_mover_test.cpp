@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the borderless window: only a drag of a few pixels with the left button held on the
 // background or a handle starts the move; a click or a tap never does.
 #include "ui/window_mover.h"

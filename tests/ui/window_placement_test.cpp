@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on the screen: where it opens, moving it from the keyboard (Alt+F7), boxes
 // centred on it without minimise or maximise buttons, and the progress window's own frame.
 #include <QApplication>

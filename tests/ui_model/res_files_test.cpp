@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Config.ini and Setup.ini that ship with the program.
 #include <cstring>
 

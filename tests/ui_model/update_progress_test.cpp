@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress display's bar and percentage for the fractions the update reports.
 #include "ui/model/update_progress.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress display of the "Firmware Update" page, without Qt: how wide the bar is drawn
 // and what the percentage label says for a fraction of the update.
 #pragma once
