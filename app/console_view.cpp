@@ -122,6 +122,19 @@ int ConsoleView::ShowBox(const std::string& text, const std::string& title, unsi
   return HeadlessAnswer(type);
 }
 
+void ConsoleView::StepStarted(const std::string& argument) {
+  if (progress_) progress_->BeginStep(argument);
+}
+
+void ConsoleView::StepEnded() {
+  if (progress_) progress_->EndStep();
+}
+
+// The end of an update shows the bar full without a stage: nothing to tell.
+void ConsoleView::ShowUpdateStatus(const std::string& stage, float fraction) {
+  if (progress_ && !stage.empty()) progress_->ShowStage(stage, fraction);
+}
+
 std::optional<std::string> ConsoleView::AskFile(bool save, const std::string& filter,
                                                 const std::string&) {
   PrintLine(std::string(save ? "[Save] " : "[Open] ") + filter +
@@ -132,6 +145,7 @@ std::optional<std::string> ConsoleView::AskFile(bool save, const std::string& fi
 // Flushed at once: the lines of a batch must reach a pipe in order, even if the run dies.
 void ConsoleView::PrintLine(const std::string& line) {
   if (out_ == nullptr) return;
+  if (progress_) progress_->BreakLine();  // a progress line in the same terminal ends first
   std::fputs(line.c_str(), out_);
   std::fputc('\n', out_);
   std::fflush(out_);

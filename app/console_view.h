@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/console_progress.h"
 #include "control/dispatcher.h"
 #include "control/dispatcher_view.h"
 
@@ -22,6 +23,10 @@ class ConsoleView final : public DispatcherView {
   // show, but refreshes the dispatcher's pages where the window would, so that the report,
   // the JSON document and the message the pages hand back are the window's.
   ConsoleView(std::FILE* out, Dispatcher& dispatcher) : out_(out), d_(dispatcher) {}
+
+  // Where the batch's steps and the firmware update's stages report their progress (null:
+  // nowhere). It must outlive the view's use of it.
+  void AttachProgress(ConsoleProgress* progress) { progress_ = progress; }
 
   // Every message box shown, as {title, text}, in order.
   const std::vector<std::pair<std::string, std::string>>& Shown() const { return shown_; }
@@ -39,10 +44,12 @@ class ConsoleView final : public DispatcherView {
   std::string MessageFieldText() const override { return d_.Pages().MessageText(); }
   void ShowPageLists() override {}
   void ShowProgressWindow(bool) override {}
+  void StepStarted(const std::string& argument) override;
+  void StepEnded() override;
   void OpenFirmwarePage() override {}
   void ShowFirmwareFile(const std::string&, const std::string&) override {}
   std::string FirmwareFileField() const override { return std::string(); }
-  void ShowUpdateStatus(const std::string&, float) override {}
+  void ShowUpdateStatus(const std::string& stage, float fraction) override;
   void ClearUpdateStatus() override {}
   void EraseFontGrid() override {}
   void DrawFontGrid() override {}
@@ -59,6 +66,7 @@ class ConsoleView final : public DispatcherView {
 
   std::FILE* out_;
   Dispatcher& d_;
+  ConsoleProgress* progress_ = nullptr;
   std::vector<std::pair<std::string, std::string>> shown_;
 };
 

@@ -10,9 +10,11 @@
 
 namespace vfd {
 
+class ConsoleProgress;
 class LinkPort;
 class PictureReader;
 class Sleeper;
+class StopRequest;
 
 // What a run without a screen works with: main gives the system's, tests their own.
 struct HeadlessServices {
@@ -21,9 +23,13 @@ struct HeadlessServices {
   PictureReader& pictures;  // reads the logo's picture files (/l)
   std::FILE* out;           // standard output: the box lines, the report or the JSON
   std::string resDir;       // where Config.ini and Setup.ini are
+  ConsoleProgress* progress = nullptr;  // the long steps' progress on standard error, or none
+  const StopRequest* stop = nullptr;    // the signals' stop requests, or none
+  std::FILE* err = stderr;              // why an interrupted step ended
 };
 
-// The run's exit status: 0, or 1 when a box that reports a failure was shown.
+// The run's exit status: 0, or 1 when a box that reports a failure was shown; 128 + the
+// signal's number when a stop request ended it early.
 int RunHeadless(const StartArguments& start, const HeadlessServices& services);
 
 }  // namespace vfd

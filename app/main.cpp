@@ -11,7 +11,7 @@
 #include <QIcon>
 #include <cstdio>
 
-#include "app/headless_run.h"
+#include "app/interruptible_run.h"
 #include "app/program_info.h"
 #include "app/start_arguments.h"
 #include "control/command_line.h"
@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
   if (start.headless) {
     vfd::PosixLinkPort linkPort;
     vfd::SystemSleeper sleeper;
-    return vfd::RunHeadless(start, {linkPort, sleeper, pictures, stdout,
-                                    vfd::FindProgramFile(vfd::ThisProgramDir(), "res")});
+    return vfd::RunInterruptibly(start, {linkPort, sleeper, pictures, stdout,
+                                         vfd::FindProgramFile(vfd::ThisProgramDir(), "res")});
   }
   return RunWindow(argc, argv, start, pictures);
 }

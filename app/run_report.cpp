@@ -61,7 +61,8 @@ std::string RunReportJson(const RunReport& report) {
                      {"result", s.result ? Json(*s.result) : Json(nullptr)},
                      {"key", ResultKey(s.result)},
                      {"text", s.text},
-                     {"reason", s.reason}});
+                     {"reason", s.reason},
+                     {"interrupted", s.interrupted}});
   }
   Json messages = Json::array();
   for (const RunReport::Message& m : report.messages) {
@@ -80,6 +81,7 @@ std::string RunReportJson(const RunReport& report) {
                                       {"text", report.verify->text}}
                                : Json(nullptr)},
       {"exitStatus", report.exitStatus},
+      {"stoppedBy", report.stoppedBy ? Json(*report.stoppedBy) : Json(nullptr)},
   };
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -22,6 +22,7 @@ struct RunReport {
     std::string text;           // the text of its (last) failure box; empty when it went well
     std::string reason;         // why it failed, in words a person can act on; empty when it
                                 // went well or the box says all there is
+    bool interrupted = false;   // a signal ended it before its end
   };
   struct Message {
     std::string title;
@@ -39,6 +40,7 @@ struct RunReport {
   std::vector<Message> messages;  // every box, in order
   std::optional<Verdict> verify;  // the last /v's verdict; none without /v
   int exitStatus = 0;
+  std::optional<std::string> stoppedBy;  // the signal that stopped the run: "SIGINT"
 };
 
 // The document, indented by two spaces, ending in a newline. Bytes that are not UTF-8 (in a

@@ -1,4 +1,4 @@
-// The program's own options, --headless and --json, taken out of the command line before the
+// The program's own options, --headless, --json and --quiet, taken out of the command line before the
 // batch switches see them.
 #pragma once
 
@@ -9,10 +9,12 @@ namespace vfd {
 
 inline constexpr const char* kHeadlessOption = "--headless";
 inline constexpr const char* kJsonOption = "--json";
+inline constexpr const char* kQuietOption = "--quiet";
 
 struct StartArguments {
   bool headless = false;               // --headless appeared anywhere
   bool json = false;                   // --json appeared anywhere (used with --headless)
+  bool quiet = false;                  // --quiet: no progress on standard error
   std::vector<std::string> switches;   // every other argument, in order, for the batch loop
 };
 

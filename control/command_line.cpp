@@ -21,9 +21,14 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
   const Dispatcher::Batch batch(d_);
   LoopEnd end = LoopEnd::kCompleted;
   for (const std::string& argument : switches) {
+    if (d_.StopRequested()) {
+      end = LoopEnd::kStopped;
+      break;
+    }
     const std::optional<Switch> s = RecogniseSwitch(argument);
     if (!s) continue;
     const size_t failuresBefore = d_.FailuresShown().size();
+    d_.view().StepStarted(argument);
     bool goOn = true;
     Outcome outcome;
     switch (s->kind) {
@@ -65,10 +70,12 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
         end = LoopEnd::kQuit;
         break;
     }
+    d_.view().StepEnded();
     Step& step = steps_.emplace_back(Step{argument, std::nullopt, std::string()});
     if (d_.FailuresShown().size() > failuresBefore) {
       step.failure = d_.FailuresShown().back();
       step.reason = outcome.detail;
+      step.interrupted = d_.StopRequested();
     }
     if (end == LoopEnd::kQuit) break;
     if (!goOn) {
