@@ -3,7 +3,7 @@
 namespace vfd {
 namespace {
 
-constexpr const char kUsage[] = R"(Usage: vfdconfig [--headless [--json]] [SWITCH]...
+constexpr const char kUsage[] = R"(Usage: vfdconfig [--headless [--json] [--quiet]] [SWITCH]...
        vfdconfig --help | --version
 Configures the 2x20 VFD pole display on a serial port: line settings, power-up message,
 character set, code page and command type, user-defined font and firmware. Without
@@ -17,6 +17,9 @@ Options:
   --json         with --headless: print one JSON document of the run instead (the
                  port, the firmware, the settings, every step and box, the verdict
                  of /v); vfdconfig(1) lists its keys
+  --quiet        with --headless: no progress on standard error (a step that lasts
+                 more than a second shows one there: a line rewritten in place in a
+                 terminal, else a line each tenth)
   -h, --help     show this text and exit
   --version      show the version and exit
 
@@ -40,7 +43,13 @@ Environment:
   VFDCONFIG_NO_MEMORY   1: do not remember the display's line settings (the probe keeps
                         its fixed order)
 
-Exit status with --headless: 0 when every step went well, 1 when a box reported a failure.
+Signals with --headless: SIGINT, SIGTERM or SIGHUP stops the run between switches, a font
+or logo transfer after the frame on the wire; a firmware update goes on to its end unless a
+second signal comes, which stops it after the current block (the display stays in its boot
+loader; the command that finishes the update is printed).
+
+Exit status with --headless: 0 when every step went well, 1 when a box reported a failure,
+128 + the signal's number when a signal stopped the run (130 for SIGINT).
 Opening a port needs read and write access to its device: join the group that owns it
 (usually dialout). See vfdconfig(1).
 )";
