@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "program_fixture.h"
+#include "batch_texts.h"
 #include "program_run.h"
 
 namespace vfd::test {
@@ -30,16 +31,6 @@ constexpr int kRunLimitMs = 120'000;
 constexpr char kLitGlyph[] = "3c3c3c3c3c";
 constexpr char kBlankGlyph[] = "0000000000";
 
-// A settings file that changes the message (and the baud rate) if it is ever written.
-const std::string kStoreCfg =
-    "010150480302010056\r\n"
-    "msg=WELCOME TO OUR STORE1234\r\n"
-    "DL1=0\r\n"
-    "DL2=0\r\n";
-
-bool Contains(const std::string& text, const std::string& fragment) {
-  return text.find(fragment) != std::string::npos;
-}
 
 // Sends signal once, as soon as standard error holds trigger.
 std::function<void(pid_t, const std::string&)> SignalAt(const std::string& trigger, int signal) {

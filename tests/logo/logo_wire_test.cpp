@@ -7,6 +7,7 @@
 #include <chrono>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,17 +23,27 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(LogoWireTest, EightPagesReachTheDisplayAndItsSavedLogoIsTheBuffer) {
-  sim::DisplayState start;
-  start.logo.bytes.fill(0x5A);  // an older logo, to be replaced everywhere
-  sim::PtyDisplay display(start);
+// A simulated display that holds an older logo (0x5A everywhere), connected.
+class LogoWireTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::DisplayState start;
+    start.logo.bytes.fill(0x5A);
+    display_ = std::make_unique<sim::PtyDisplay>(start);
+    ASSERT_TRUE(display_->Start(&error)) << error;
+    DeviceConfig config{};
+    ASSERT_EQ(Connect(link, display_->PortName(), config), SUCCESS);
+  }
+
   std::string error;
-  ASSERT_TRUE(display.Start(&error)) << error;
   PosixLinkPort port;
   SystemSleeper sleeper;
   DeviceLink link{port, sleeper};
-  DeviceConfig config{};
-  ASSERT_EQ(Connect(link, display.PortName(), config), SUCCESS);
+  std::unique_ptr<sim::PtyDisplay> display_;
+};
+
+TEST_F(LogoWireTest, EightPagesReachTheDisplayAndItsSavedLogoIsTheBuffer) {
+  sim::PtyDisplay& display = *display_;
 
   LogoBuffer buffer{};
   for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = uint8_t(i % 251);
@@ -71,17 +82,8 @@ class StopAfterPage final : public ProgressSink {
 
 // A stop request ends the upload after the page on the wire: the display holds the new pages
 // before it and its older logo after it; every page sent reported its percentage.
-TEST(LogoWireTest, AStopRequestEndsTheUploadAfterThePageOnTheWire) {
-  sim::DisplayState start;
-  start.logo.bytes.fill(0x5A);
-  sim::PtyDisplay display(start);
-  std::string error;
-  ASSERT_TRUE(display.Start(&error)) << error;
-  PosixLinkPort port;
-  SystemSleeper sleeper;
-  DeviceLink link{port, sleeper};
-  DeviceConfig config{};
-  ASSERT_EQ(Connect(link, display.PortName(), config), SUCCESS);
+TEST_F(LogoWireTest, AStopRequestEndsTheUploadAfterThePageOnTheWire) {
+  sim::PtyDisplay& display = *display_;
   StopRequest stop;
   StopAfterPage progress(stop, 3);
   link.stop = &stop;
