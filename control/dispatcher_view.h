@@ -83,8 +83,8 @@ class DispatcherView {
   // --- dialogs ---
   // Returns the MessageAnswer.
   virtual int ShowBox(const std::string& text, const std::string& title, unsigned type) = 0;
-  // The file dialog procedure: starts in the program's folder and restores the current
-  // directory; nothing when the user cancelled. filter: "cfg file|*.cfg".
+  // The file dialog procedure: starts in the folder last used for the filter's kind of file
+  // (ui/dialog_folders.h) and restores the current directory; nothing when the user cancelled. filter: "cfg file|*.cfg".
   virtual std::optional<std::string> AskFile(bool save, const std::string& filter,
                                              const std::string& defaultExt) = 0;
 };

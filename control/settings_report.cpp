@@ -33,10 +33,9 @@ std::vector<std::string> SettingsReportLines(const ReportInputs& in) {
 }
 
 std::string DeviceVersionValue(bool bootMode, std::string_view versionText) {
-  constexpr size_t kBootVersionChars = 5;
   constexpr size_t kApplicationPrefixChars = 3;  // "PN:"
   const std::string_view value =
-      bootMode ? versionText.substr(0, kBootVersionChars)
+      bootMode ? versionText
                : (versionText.size() > kApplicationPrefixChars
                       ? versionText.substr(kApplicationPrefixChars)
                       : std::string_view());

@@ -33,8 +33,8 @@ std::vector<std::string> SettingsReportLines(const ReportInputs& in);
 
 inline constexpr size_t kDeviceVersionMaxBytes = 31;
 
-// Boot loader: the first 5 characters of the version text; application: the text from its
-// fourth character on (past "PN:"). Cut to 31 bytes at a UTF-8 boundary.
+// Boot loader: its whole version text ("ISP V1.00"); application: the text from its fourth
+// character on (past "PN:"). Cut to 31 bytes at a UTF-8 boundary.
 std::string DeviceVersionValue(bool bootMode, std::string_view versionText);
 
 }  // namespace vfd

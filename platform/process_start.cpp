@@ -1,6 +1,8 @@
 #include "platform/process_start.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -56,6 +58,14 @@ bool StartProcess(const std::string& program, const std::vector<std::string>& ar
     }
   }).detach();
   return true;
+}
+
+std::string WhyNotRunnable(const std::string& program) {
+  struct stat st {};
+  if (stat(program.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return "not a program file";
+  if (access(program.c_str(), X_OK) != 0) return "not executable";
+  return {};
 }
 
 }  // namespace vfd

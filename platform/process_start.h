@@ -15,4 +15,8 @@ namespace vfd {
 bool StartProcess(const std::string& program, const std::vector<std::string>& args,
                   const std::string& workingDirectory);
 
+// Empty when program is a regular file this user may run; else what is wrong with it, in
+// words ("No such file or directory", "not a program file", "not executable").
+std::string WhyNotRunnable(const std::string& program);
+
 }  // namespace vfd

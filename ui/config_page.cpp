@@ -17,6 +17,15 @@ namespace {
 constexpr int kLabelLeft = 10, kComboLeft = 200, kComboWidth = 260, kRowHeight = 24;
 constexpr int kIndentedLabelLeft = 90;  // "(0x80~0xFF):" stands beneath "Default"
 
+// The record pads the message with spaces to its full length; the field shows it without that
+// padding, so that typing at its end adds characters. Taking the field into the record pads
+// it again, so what is sent and exported does not change.
+QString WithoutPadding(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text[end - 1] == u' ') --end;
+  return text.left(end);
+}
+
 }  // namespace
 
 ConfigPage::ConfigPage(QWidget* parent, SettingsPages& pages) : QWidget(parent), pages_(pages) {
@@ -108,6 +117,7 @@ void ConfigPage::Edit1KeyUp() {
   if (Edit1->text().size() <= kMessageKeptChars) return;
   const int caret = std::min(Edit1->cursorPosition(), kMessageKeptChars);
   Edit1->setText(Edit1->text().left(kMessageKeptChars));
+  Edit1->setModified(true);  // still the user's text
   Edit1->setCursorPosition(caret);
 }
 
@@ -120,7 +130,8 @@ VariantEffects ConfigPage::Refresh() {
   const VariantEffects effects = pages_.Refresh();
   ShowLists();
   CheckBox1->setChecked(pages_.DisplayInfo());
-  Edit1->setText(QString::fromStdString(pages_.MessageText()));
+  recordMessage_ = QString::fromStdString(pages_.MessageText());
+  Edit1->setText(WithoutPadding(recordMessage_));
   return effects;
 }
 
@@ -131,8 +142,9 @@ void ConfigPage::TakeIntoConfig() {
 
 QString ConfigPage::MessageText() const { return Edit1->text(); }
 
-ReportInputs ConfigPage::ReportTexts() const {
-  return pages_.ReportTexts(Edit1->text().toStdString());
+// Unedited, the report shows the record's message as it stands, padding and all.
+QString ConfigPage::ReportMessageText() const {
+  return Edit1->isModified() ? Edit1->text() : recordMessage_;
 }
 
 }  // namespace vfd

@@ -41,9 +41,11 @@ class ConfigPage final : public QWidget {
   // without a selection, or an item without a number, leaves its field as it was.
   void TakeIntoConfig();
 
+  // The field as it shows (without the record's padding): what Set to Device sends, padded.
   QString MessageText() const;
-  // The report's view of the controls.
-  ReportInputs ReportTexts() const;
+  // The message the settings report shows: the record's, padding and all, until the user
+  // edits the field.
+  QString ReportMessageText() const;
 
   QComboBox* Combo(int tag) const { return combos_[tag]; }
   // The combo boxes take the model's items and selections.
@@ -57,6 +59,7 @@ class ConfigPage final : public QWidget {
   std::array<QLabel*, kPageLists> labels_{};
   QCheckBox* CheckBox1 = nullptr;
   QLineEdit* Edit1 = nullptr;
+  QString recordMessage_;  // the record's message as the last Refresh read it
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,13 +3,17 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "font/working_copy.h"
 #include "platform/debug_trace.h"
 #include "ui/glyph_editor.h"
+#include "ui/grid_scaling.h"
 
 namespace vfd {
 namespace {
@@ -23,6 +27,7 @@ constexpr int kFramePenWidth = 2;
 constexpr int kEditorGap = 10;  // the editor sits this far right of and below the window's top
 
 using PressHandler = std::function<void(Qt::MouseButton, int, int)>;
+using KeyHandler = std::function<bool(const QKeyEvent&)>;
 
 // A picture that hands its mouse-downs on: the grid image and the selection frame.
 class Pressable : public QWidget {
@@ -39,16 +44,32 @@ class Pressable : public QWidget {
   PressHandler onPress_;
 };
 
+// The grid takes the keyboard focus (Tab, a click) and hands its keys on.
 class GridCanvas final : public Pressable {
  public:
-  GridCanvas(QWidget* parent, const QImage& canvas, PressHandler onPress)
-      : Pressable(parent, std::move(onPress)), canvas_(canvas) {}
+  GridCanvas(QWidget* parent, const QImage& canvas, PressHandler onPress, KeyHandler onKey)
+      : Pressable(parent, std::move(onPress)), canvas_(canvas), onKey_(std::move(onKey)) {
+    setFocusPolicy(Qt::StrongFocus);
+  }
 
  protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, canvas_); }
+  void paintEvent(QPaintEvent*) override {
+    const qreal scale = devicePixelRatioF();
+    QPainter painter(this);
+    if (scale == std::floor(scale)) {
+      painter.drawImage(0, 0, canvas_);  // whole multiples keep every line even
+    } else {
+      painter.drawImage(0, 0, GridAtScale(canvas_, kFontColumns, kCellWidth, kFontRows,
+                                          kCellHeight, scale));
+    }
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!onKey_(*event)) Pressable::keyPressEvent(event);
+  }
 
  private:
   const QImage& canvas_;
+  KeyHandler onKey_;
 };
 
 // Blue pen of width 2 in mask mode (the pen's colour and-ed with what lies below), drawn
@@ -84,9 +105,9 @@ FontGrid::FontGrid(FontTable& table, QWidget* parent)
   Image26 = new QLabel(this);
   Image26->setObjectName(QStringLiteral("Image26"));
   Image26->setGeometry(0, 0, kLabelStrip, kGridHeight);
-  Image17 = new GridCanvas(this, canvas_, [this](Qt::MouseButton b, int x, int y) {
-    SetFocusOnTable(b, x, y);
-  });
+  Image17 = new GridCanvas(
+      this, canvas_, [this](Qt::MouseButton b, int x, int y) { SetFocusOnTable(b, x, y); },
+      [this](const QKeyEvent& key) { return GridKey(key); });
   Image17->setObjectName(QStringLiteral("Image17"));
   Image17->setGeometry(kLabelStrip, 0, kGridWidth, kGridHeight);
   Image17->setToolTip(QString::fromLatin1(kGridHint));
@@ -106,6 +127,11 @@ void FontGrid::AttachEditor(TForm2& editor) {
   editor_ = &editor;
   editor.SetPixelHandler([this](int column, int row, bool on, int pixelRow, int pixelColumn) {
     DrawTable(column, row, on, pixelRow, pixelColumn);  // a failed save is in the trace
+  });
+  // Leaving the editor by keyboard brings the keyboard back to the grid.
+  editor.SetLeaveHandler([this] {
+    window()->activateWindow();
+    Image17->setFocus(Qt::OtherFocusReason);
   });
 }
 
@@ -202,6 +228,19 @@ void FontGrid::SetFocusOnTable(Qt::MouseButton button, int x, int y) {
   const int row = y / (Image17->height() / kFontRows);
   // The closing grid line (x 272, y 322) belongs to no cell.
   if (x < 0 || y < 0 || column >= kFontColumns || row >= kFontRows) return;
+  Image17->setFocus(Qt::MouseFocusReason);  // the keys now work the grid, not the last button
+  SelectCell(row, column);
+  if (button == Qt::LeftButton) {
+    ShowEditorForSelection();
+  } else {
+    PrepareMenu();
+    OpenMenuAt(Image17->mapToGlobal(QPoint(x, y)));
+  }
+  DebugTrace("Click (L:%d):: %d", 0, button == Qt::LeftButton ? 0 : button == Qt::RightButton ? 1 : 2);
+}
+
+// The frame over the cell, the editor's title, cell and place.
+void FontGrid::SelectCell(int row, int column) {
   selectedRow_ = row;
   selectedColumn_ = column;
 
@@ -222,13 +261,38 @@ void FontGrid::SetFocusOnTable(Qt::MouseButton button, int x, int y) {
     const QRect main = window()->geometry();
     editor_->move(main.x() + main.width() + kEditorGap, main.y() + kEditorGap);
   }
-  if (button == Qt::LeftButton) {
-    ShowEditorForSelection();
-  } else {
-    PrepareMenu();
-    OpenMenuAt(Image17->mapToGlobal(QPoint(x, y)));
+}
+
+// Arrows move the selection (the first one selects the cell last chosen), Enter or Space
+// opens the editor with the keyboard in it, the menu key or Shift+F10 opens the menu.
+bool FontGrid::GridKey(const QKeyEvent& key) {
+  int row = selectedRow_, column = selectedColumn_;
+  switch (key.key()) {
+    case Qt::Key_Left: column = std::max(column - 1, 0); break;
+    case Qt::Key_Right: column = std::min(column + 1, kFontColumns - 1); break;
+    case Qt::Key_Up: row = std::max(row - 1, 0); break;
+    case Qt::Key_Down: row = std::min(row + 1, kFontRows - 1); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (Shape6->isHidden()) SelectCell(row, column);
+      ShowEditorForSelection();
+      if (editor_ && editor_->isVisible()) editor_->TakeKeyboard();
+      return true;
+    case Qt::Key_Menu:
+    case Qt::Key_F10:
+      if (key.key() == Qt::Key_F10 && key.modifiers() != Qt::ShiftModifier) return false;
+      if (Shape6->isHidden()) SelectCell(row, column);
+      PrepareMenu();
+      OpenMenuAt(Shape6->mapToGlobal(Shape6->rect().center()));
+      return true;
+    default:
+      return false;
   }
-  DebugTrace("Click (L:%d):: %d", 0, button == Qt::LeftButton ? 0 : button == Qt::RightButton ? 1 : 2);
+  if (key.modifiers() & ~Qt::KeypadModifier) return false;
+  SelectCell(row, column);
+  if (editor_ && editor_->isVisible() && Selected().disabled) editor_->hide();
+  return true;
 }
 
 void FontGrid::Shape6MouseDown(Qt::MouseButton button, int x, int y) {

@@ -1,7 +1,8 @@
 // The grid of the "User Defined Font" tab: all 224 user-defined characters at once, 14 rows
 // of 16 cells of 17 by 23 pixels, with the low hex digit of the code below each column and
 // the high digit left of each row. A click selects a cell (the blue frame Shape6) and opens
-// it in the glyph editor TForm2 (left button) or the pop-up menu (other buttons).
+// it in the glyph editor TForm2 (left button) or the pop-up menu (other buttons). The grid
+// takes the keyboard focus: arrows move the selection, Enter opens the editor.
 //
 // The grid image keeps what was painted on it: a disabled cell paints only its unlit pixels
 // (grey), so its lit pixels keep whatever colour the canvas had.
@@ -14,6 +15,7 @@
 #include "font/font_table.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 
@@ -65,7 +67,7 @@ class FontGrid final : public QWidget {
 
   // For tests and the benchmark.
   const QImage& Canvas() const { return canvas_; }
-  const QWidget& GridImage() const { return *Image17; }
+  QWidget& GridImage() const { return *Image17; }
   const QWidget& SelectionFrame() const { return *Shape6; }
   QMenu& PopupMenu() const { return *PopupMenu1; }
   QAction& DisableAction() const { return *Default1; }
@@ -76,6 +78,8 @@ class FontGrid final : public QWidget {
 
  private:
   void BuildMenu();
+  void SelectCell(int row, int column);
+  bool GridKey(const QKeyEvent& key);
   void DrawLabels();
   void PaintSquare(int row, int column, int k, QRgb colour);
   void PaintCell(int row, int column);

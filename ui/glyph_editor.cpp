@@ -1,13 +1,16 @@
 #include "ui/glyph_editor.h"
 
 #include <QDir>
+#include <QColor>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWindow>
 
 #include "platform/debug_trace.h"
+#include "ui/focus_mark.h"
 
 namespace vfd {
 namespace {
@@ -72,7 +75,58 @@ TForm2::TForm2(const QString& resDir, QWidget* parent)
     line->setGeometry(l.x, l.y, l.width, l.height);
     line->setStyleSheet(QStringLiteral("background: black;"));
   }
+  pixelMark_ = new QFrame(this);
+  pixelMark_->setObjectName(QStringLiteral("PixelMark"));
+  pixelMark_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  pixelMark_->setStyleSheet(QStringLiteral("border: %1px solid %2; background: transparent;")
+                                .arg(kFocusMarkWidth)
+                                .arg(QColor::fromRgb(kFocusMarkColour).name()));
+  pixelMark_->hide();
+  MarkPixel(0);
+  setFocusPolicy(Qt::StrongFocus);
   hide();
+}
+
+void TForm2::MarkPixel(int k) {
+  cursor_ = k;
+  pixelMark_->setGeometry(PixelPicture(k).geometry());
+  pixelMark_->raise();
+}
+
+void TForm2::TakeKeyboard() {
+  activateWindow();
+  raise();
+  setFocus(Qt::OtherFocusReason);
+}
+
+void TForm2::focusInEvent(QFocusEvent* event) {
+  pixelMark_->show();
+  QWidget::focusInEvent(event);
+}
+
+void TForm2::focusOutEvent(QFocusEvent* event) {
+  pixelMark_->hide();
+  QWidget::focusOutEvent(event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  const int column = cursor_ % kGlyphWidth, row = cursor_ / kGlyphWidth;
+  switch (event->key()) {
+    case Qt::Key_Left: if (column > 0) MarkPixel(cursor_ - 1); break;
+    case Qt::Key_Right: if (column < kGlyphWidth - 1) MarkPixel(cursor_ + 1); break;
+    case Qt::Key_Up: if (row > 0) MarkPixel(cursor_ - kGlyphWidth); break;
+    case Qt::Key_Down: if (row < kGlyphHeight - 1) MarkPixel(cursor_ + kGlyphWidth); break;
+    case Qt::Key_Space: DrawFont(&PixelPicture(cursor_)); break;
+    case Qt::Key_Escape:
+      hide();
+      [[fallthrough]];
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (onLeave_) onLeave_();
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+  }
 }
 
 void TForm2::SetTitle(const QString& text) {

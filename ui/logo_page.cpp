@@ -1,6 +1,8 @@
 #include "ui/logo_page.h"
 
 #include <QGroupBox>
+#include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
@@ -16,7 +18,15 @@ namespace {
 constexpr int kResizeCornerPx = 5;  // the 5 x 5 corner at the top left of LogoImage
 constexpr int kSmallestLogoPx = 1;  // a picture resized past its far corner keeps one pixel
 constexpr int kButtonWidth = 124, kButtonHeight = 30;
-constexpr char kBitmapFilter[] = "bmp file|*.bmp";
+constexpr int kKeyStepLargePx = 10;  // an arrow with Ctrl moves or resizes the picture this far
+
+// Every picture format the toolkit reads here, then all files.
+std::string PictureFilter() {
+  std::string patterns;
+  for (const QByteArray& format : QImageReader::supportedImageFormats())
+    patterns += (patterns.empty() ? "*." : ";*.") + format.toLower().toStdString();
+  return "Pictures|" + patterns + "|All files|*";
+}
 
 QImage CanvasImage(const LogoCanvas& canvas) {
   QImage image(kLogoWidth, kLogoHeight, QImage::Format_ARGB32);
@@ -47,6 +57,7 @@ LogoPage::LogoPage(QWidget* tab, Dispatcher& dispatcher, const Skins& skins)
   LogoImage->setScaledContents(true);
   LogoImage->setMouseTracking(true);  // the corner is found while no button is held
   LogoImage->installEventFilter(this);
+  LogoImage->setFocusPolicy(Qt::StrongFocus);  // placed by the arrow keys as well
   LogoImage->hide();
   ShowCanvas();
 
@@ -73,7 +84,7 @@ LogoPlacement LogoPage::Placement() const {
 }
 
 void LogoPage::LoadBitmap_cmdClick() {
-  const std::optional<std::string> file = dispatcher_.view().AskFile(false, kBitmapFilter, "");
+  const std::optional<std::string> file = dispatcher_.view().AskFile(false, PictureFilter(), "");
   if (!file) return;
   std::string why;
   const QImage loaded = ReadPictureImage(*file, why);
@@ -133,6 +144,39 @@ void LogoPage::LogoImageMouseUp() {
   pressed = false;
 }
 
+// Arrows move the picture a pixel (ten with Ctrl); with Shift they resize it from its
+// bottom-right corner, the top-left corner staying.
+bool LogoPage::LogoImageKey(int key, Qt::KeyboardModifiers modifiers) {
+  int dx = 0, dy = 0;
+  switch (key) {
+    case Qt::Key_Left: dx = -1; break;
+    case Qt::Key_Right: dx = 1; break;
+    case Qt::Key_Up: dy = -1; break;
+    case Qt::Key_Down: dy = 1; break;
+    default: return false;
+  }
+  const int step = (modifiers & Qt::ControlModifier) ? kKeyStepLargePx : 1;
+  dx *= step;
+  dy *= step;
+  if (modifiers & Qt::ShiftModifier) {
+    LogoImage->resize(std::max(LogoImage->width() + dx, kSmallestLogoPx),
+                      std::max(LogoImage->height() + dy, kSmallestLogoPx));
+  } else {
+    LogoImage->move(LogoImage->x() + dx, LogoImage->y() + dy);
+  }
+  return true;
+}
+
+// Pressed like every skinned button; the window's other buttons wait meanwhile.
+void LogoPage::PressButton(const SkinPair& button) {
+  if (!dispatcher_.BeginAction()) return;
+  button.picture->setPixmap(skins_.buttonDown);
+  if (&button == &loadButton_) LoadBitmap_cmdClick();
+  else SetToDevice_cmdClick();
+  button.picture->setPixmap(skins_.button);
+  dispatcher_.EndAction();
+}
+
 bool LogoPage::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (watched == LogoImage) {
@@ -144,18 +188,22 @@ bool LogoPage::eventFilter(QObject* watched, QEvent* event) {
       if (type == QEvent::MouseButtonRelease) LogoImageMouseUp();
       return true;
     }
+    if (type == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (LogoImageKey(key->key(), key->modifiers())) return true;
+    }
     return QWidget::eventFilter(watched, event);
   }
-  for (SkinPair* button : {&loadButton_, &sendButton_}) {
+  for (const SkinPair* button : {&loadButton_, &sendButton_}) {
     if (!button->Owns(watched)) continue;
     if (type == QEvent::MouseButtonPress) {
-      // Pressed like every skinned button; the window's other buttons wait meanwhile.
-      if (!dispatcher_.BeginAction()) return true;
-      button->picture->setPixmap(skins_.buttonDown);
-      if (button == &loadButton_) LoadBitmap_cmdClick();
-      else SetToDevice_cmdClick();
-      button->picture->setPixmap(skins_.button);
-      dispatcher_.EndAction();
+      PressButton(*button);
+      return true;
+    }
+    if (type == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) break;
+      PressButton(*button);
       return true;
     }
     if (type == QEvent::MouseButtonRelease) return true;

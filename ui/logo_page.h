@@ -4,7 +4,8 @@
 //
 // Mouse on LogoImage, in its own coordinates: a press outside the 5 x 5 corner at its top left
 // moves the picture with the pointer; a press inside the corner resizes it while the button is
-// held, the top-left corner following the pointer and the bottom-right corner staying.
+// held, the top-left corner following the pointer and the bottom-right corner staying. The
+// keyboard does the same with the arrows (Shift resizes, Ctrl takes ten pixels a step).
 #pragma once
 
 #include <QWidget>
@@ -29,6 +30,8 @@ class LogoPage final : public QWidget {
   void LogoImageMouseDown(int x, int y);
   void LogoImageMouseMove(int x, int y);
   void LogoImageMouseUp();
+  // Arrow keys on LogoImage; false for other keys.
+  bool LogoImageKey(int key, Qt::KeyboardModifiers modifiers);
 
   QLabel* SourceImage = nullptr;
   QLabel* LogoImage = nullptr;
@@ -42,6 +45,7 @@ class LogoPage final : public QWidget {
 
  private:
   LogoPlacement Placement() const;
+  void PressButton(const SkinPair& button);
 
   Dispatcher& dispatcher_;
   const Skins& skins_;

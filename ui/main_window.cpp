@@ -14,8 +14,10 @@
 #include "platform/program_files.h"
 #include "ui/config_page.h"
 #include "control/init_lists.h"
+#include "ui/focus_mark.h"
 #include "ui/font_grid.h"
 #include "ui/progress_window.h"
+#include "ui/window_placement.h"
 
 namespace vfd {
 
@@ -62,10 +64,11 @@ TForm1::TForm1(Dispatcher& dispatcher, const ProgramTexts& texts, Dialogs& dialo
   connect(encryptionKey, &QShortcut::activated, this, [this] { FormKeyPress(QChar(28)); });
 
   FormCreate(texts);
+  AssignMnemonics();
+  new FocusMark(this);
 
-  // The window starts in the middle of the screen it opens on.
-  if (const QScreen* screen = this->screen())
-    move(screen->availableGeometry().center() - rect().center());
+  // The window starts in the middle of the screen it opens on, its title always on it.
+  if (const QScreen* screen = this->screen()) move(PlaceInside(screen->availableGeometry(), size()));
 }
 
 TForm1::~TForm1() {

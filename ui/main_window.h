@@ -19,6 +19,7 @@
 #include "control/message_catalogue.h"
 #include "control/program_texts.h"
 #include "control/settings_report.h"
+#include "ui/dialog_folders.h"
 #include "ui/skin_button.h"
 
 class QGroupBox;
@@ -43,7 +44,7 @@ inline constexpr int kButtonTableEntries = kFuncCodeCount;
 
 class TForm1 final : public QWidget, public DispatcherView {
  public:
-  // appDir is the program's folder: every file dialog starts there; res/ and the external
+  // appDir is the program's folder: res/ and the external
   // writer program are looked up beside it, then in the installed data folder
   // (platform/program_files.h). texts were read from that res/. The window attaches itself
   // as the dispatcher's view; the dispatcher, the texts and the dialogs must outlive it.
@@ -102,6 +103,11 @@ class TForm1 final : public QWidget, public DispatcherView {
   void FormKeyPress(QChar character);
   void BtnDown(QObject* sender);
   void BtnUp(QObject* sender);
+  // Alt+letter for the menu, the tabs and every page's buttons (after the captions are read).
+  void AssignMnemonics();
+  // After Connect or Auto-Scan: what was tried, on which port, and why it failed; empty once
+  // a display answered.
+  void ShowLinkAttempt(int code);
 
   // --- configuration page ---
   void SetupUIwithDevCfg();
@@ -129,6 +135,8 @@ class TForm1 final : public QWidget, public DispatcherView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Closing by any path (Exit, Alt+F4, the window manager) while busy asks first.
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -170,6 +178,7 @@ class TForm1 final : public QWidget, public DispatcherView {
   void RebuildReport();
 
   Dialogs& dialogs_;
+  DialogFolders dialogFolders_;
   const QString appDir_;
   const QString resDir_;
   TForm4* progress_ = nullptr;
@@ -182,6 +191,7 @@ class TForm1 final : public QWidget, public DispatcherView {
   QLabel* Image28 = nullptr;
   QLabel* Label35 = nullptr;
   QLabel* Label36 = nullptr;
+  QLabel* linkStatus_ = nullptr;  // the last failed Connect or Auto-Scan, until the next one
 
   std::array<SkinPair, kMenuEntries> menu_;
   QLabel* highlighted_ = nullptr;  // the menu picture carrying motion.jpg
@@ -223,6 +233,7 @@ class TForm1 final : public QWidget, public DispatcherView {
   int marqueeLine_ = 0;
   bool marqueeDown_ = true;
   bool programTabChange_ = false;  // the program, not the user, is changing the tab
+  bool exitConfirmed_ = false;     // Exit asked already: closing does not ask again
 };
 
 }  // namespace vfd

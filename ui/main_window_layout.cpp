@@ -101,6 +101,10 @@ void TForm1::BuildTitle() {
   Image28->setScaledContents(true);
   Label35 = MakeLabel(this, QStringLiteral("Label35"), QString(), 46, 8, 200);
   Label36 = MakeLabel(this, QStringLiteral("Label36"), QString(), 46, 28, 200);
+  // Where the indicator stands while there is no link: the last failed Connect or Auto-Scan.
+  linkStatus_ = MakeLabel(this, QStringLiteral("LinkStatus"), QString(), 8, 4, 420, 44);
+  linkStatus_->setWordWrap(true);
+  linkStatus_->setStyleSheet(QStringLiteral("color: #A00000;"));
   ShowLinkIndicator(false);
 }
 
@@ -111,7 +115,7 @@ void TForm1::BuildMenu() {
         MakeSkinPair(this, kMenuLeft, kPageTop + row * kMenuStep, kMenuWidth, kMenuHeight,
                      QStringLiteral("Image%1").arg(i + 1), QStringLiteral("Button%1").arg(i + 1),
                      QString::fromLatin1(kMenuCaptions[i]));
-    menu_[i].caption->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    menu_[i].caption->setStyleSheet(CaptionStyle(QStringLiteral("color: white; font-weight: bold;")));
     menu_[i].picture->installEventFilter(this);
     menu_[i].caption->installEventFilter(this);
     if (i == kMenuHelp) {

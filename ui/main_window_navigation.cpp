@@ -1,5 +1,6 @@
 // Menu, pages, tabs, the skinned buttons' mouse and key handling, and keys.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,9 @@
 #include "ui/font_grid.h"
 #include "ui/main_window.h"
 #include "control/variant_rules.h"
+#include "ui/focus_mark.h"
+#include "ui/mnemonics.h"
+#include "ui/progress_window.h"
 
 namespace vfd {
 
@@ -47,7 +51,11 @@ void TForm1::PageControl(QObject* sender) {
 }
 
 void TForm1::MenuControl(int index) {
-  for (QGroupBox* page : {ScanGroup, Group_Index, CheckGroup, ChangeGroup}) page->hide();
+  QGroupBox* shownBefore = nullptr;
+  for (QGroupBox* page : {ScanGroup, Group_Index, CheckGroup, ChangeGroup}) {
+    if (!page->isHidden()) shownBefore = page;
+    page->hide();
+  }
   fontGrid_->HideSelection();
   switch (index) {
     case kMenuScan:
@@ -66,7 +74,11 @@ void TForm1::MenuControl(int index) {
       ChangeGroup->show();
       break;
     case kMenuExit:
-      if (dispatcher_.Busy() && ErrControl(CONFIRM_EXIT) != kAnswerOk) break;
+      if (dispatcher_.Busy() && ErrControl(CONFIRM_EXIT) != kAnswerOk) {
+        if (shownBefore != nullptr) shownBefore->show();  // Cancel: the page as it was
+        break;
+      }
+      exitConfirmed_ = true;
       close();
       QApplication::quit();
       break;
@@ -101,10 +113,35 @@ void TForm1::SelectTab(QWidget* tab) {
 }
 
 // Hiding the current tab makes another one current; that is no choice of the user's either.
+// A hidden tab is disabled as well: the tab bar's arrow keys and Ctrl+Tab skip disabled tabs
+// but not merely hidden ones.
 void TForm1::SetTabShown(QWidget* tab, bool shown) {
   programTabChange_ = true;
-  PageControl1->setTabVisible(PageControl1->indexOf(tab), shown);
+  const int index = PageControl1->indexOf(tab);
+  PageControl1->setTabVisible(index, shown);
+  PageControl1->setTabEnabled(index, shown);
   programTabChange_ = false;
+}
+
+// The menu's letters hold on every page; a page's buttons and the settings tabs take letters
+// the menu left free.
+void TForm1::AssignMnemonics() {
+  QString menuLetters;
+  for (const SkinPair& entry : menu_) {
+    if (!entry.caption->isHidden()) GiveMnemonic(entry.caption, menuLetters);
+  }
+  QString tabLetters = menuLetters;
+  for (int i = 0; i < PageControl1->count(); ++i)
+    PageControl1->setTabText(i, WithMnemonic(PageControl1->tabText(i), tabLetters));
+  // Each page's letters are its own copy: pages are never shown together.
+  const auto giveLetters = [](QWidget* page, QString letters) {
+    for (QLabel* caption : page->findChildren<QLabel*>()) {
+      if (caption->property(kMarksOwnFocus).toBool()) GiveMnemonic(caption, letters);
+    }
+  };
+  giveLetters(ScanGroup, menuLetters);
+  giveLetters(CheckGroup, menuLetters);
+  for (QWidget* tab : {TabSheet1, TabSheet2, TabSheet3, TabSheet4}) giveLetters(tab, tabLetters);
 }
 
 void TForm1::BtnDown(QObject* sender) {
@@ -116,10 +153,25 @@ void TForm1::BtnDown(QObject* sender) {
   if (position >= 0) {
     buttons_[position].picture->setPixmap(skins_.buttonDown);
     FuncControl(position);
+    if (position == kFuncConnect || position == kFuncAutoScan) ShowLinkAttempt(position);
     BtnUp(sender);
   }
   // An update that started keeps busy set until it ends.
   dispatcher_.EndAction();
+}
+
+// The reason is the progress window's last status text, which the scan leaves there.
+void TForm1::ShowLinkAttempt(int code) {
+  if (Linked() || !isVisible()) {
+    linkStatus_->clear();
+    return;
+  }
+  const QString tried = buttons_[code].caption->text().remove(u'&');
+  const QString port = code == kFuncAutoScan ? QStringLiteral("every port")
+                                             : QString::fromStdString(SelectedPort());
+  const QString why = progress_ != nullptr ? progress_->StatusLabel().text() : QString();
+  linkStatus_->setText(port.isEmpty() ? QStringLiteral("%1: no port chosen").arg(tried)
+                                      : QStringLiteral("%1 on %2: %3").arg(tried, port, why));
 }
 
 void TForm1::BtnUp(QObject* sender) {
@@ -132,6 +184,14 @@ void TForm1::FormKeyPress(QChar character) {
   if (character != kEncryptionToggleChar) return;
   const SkinPair& encryption = buttons_[kFuncEncryption];
   encryption.SetVisible(encryption.picture->isHidden());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (dispatcher_.Busy() && !exitConfirmed_ && ErrControl(CONFIRM_EXIT) != kAnswerOk) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -149,9 +209,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const bool button = owns(buttons_);
   if (!button && !owns(menu_)) return QWidget::eventFilter(watched, event);
   switch (event->type()) {
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
-      ShowFocusFrame(static_cast<QLabel*>(watched), event->type() == QEvent::FocusIn);
+    case QEvent::Shortcut:
+      // A menu entry's letter opens its page; the label then takes the focus.
+      if (!button) PageControl(watched);
       break;
     case QEvent::KeyPress:
       if (!IsActivationKey(event)) break;

@@ -19,6 +19,8 @@ constexpr int kClientWidth = 318, kClientHeight = 65;
 constexpr int kBarLeft = 6, kBarTop = 32, kBarWidth = 306, kBarHeight = 25;
 constexpr int kBelowMainTopPx = 200, kRightOfMainLeftPx = 120;
 const QColor kBarFill(0x32, 0xFF, 0x32);
+const QColor kFrameColour(0x40, 0x40, 0x40);  // dark grey: seen on light and dark desktops
+constexpr int kFrameWidthPx = 2;
 
 QFont BoldArial(int pointSize) {
   QFont font(QStringLiteral("Arial"), pointSize);
@@ -114,6 +116,15 @@ void TForm4::ShowProgress(int percent, const std::string& text) {
   Label2->setText(QStringLiteral("%1%").arg(percent));
   repaint();
   QApplication::processEvents();
+}
+
+// A frame of its own: the window has none from the window manager, and white on a white
+// desktop it would not be seen.
+void TForm4::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(QPen(kFrameColour, kFrameWidthPx, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  const qreal half = kFrameWidthPx / 2.0;  // the pen straddles its line: keep it inside
+  painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
 }
 
 void TForm4::PaintBar() { Image1->setPixmap(QPixmap::fromImage(bar_)); }

@@ -35,6 +35,7 @@ class TForm4 final : public QWidget, public ProgressSink {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void PaintBar();

@@ -4,9 +4,12 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStringList>
+#include <algorithm>
 
 namespace vfd {
 
@@ -14,7 +17,10 @@ QString ToolkitFilter(const QString& filter) {
   const QStringList parts = filter.split(u'|');
   QStringList entries;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    entries << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
+    const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
+    const QString shown = QStringLiteral("(%1)").arg(patterns);
+    // A description that already shows its patterns ("luf files (*.luf)") keeps them once.
+    entries << (parts[i].endsWith(shown) ? parts[i] : QStringLiteral("%1 %2").arg(parts[i], shown));
   }
   return entries.join(QStringLiteral(";;"));
 }
@@ -47,7 +53,47 @@ int AnswerOf(int button) {
   }
 }
 
+// The start of a span of length moved inside [roomStart, roomStart + room); a span longer
+// than the room starts at its start.
+int Inside(int start, int length, int roomStart, int room) {
+  return std::max(roomStart, std::min(start, roomStart + room - length));
+}
+
+// Centres the dialog on its parent once the dialog has its size; a window manager may have
+// placed it elsewhere, or left it where the toolkit guessed before the size was known.
+class CentreOnParent final : public QObject {
+ public:
+  CentreOnParent(QDialog& dialog, QWidget& parent) : QObject(&dialog), parent_(parent) {
+    dialog.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* dialog = static_cast<QDialog*>(watched);
+      QRect placed(QPoint(), dialog->frameGeometry().size());
+      placed.moveCenter(parent_.frameGeometry().center());
+      if (const QScreen* screen = parent_.screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveLeft(Inside(placed.left(), placed.width(), room.left(), room.width()));
+        placed.moveTop(Inside(placed.top(), placed.height(), room.top(), room.height()));
+      }
+      dialog->move(placed.topLeft());
+    }
+    return false;
+  }
+
+ private:
+  QWidget& parent_;
+};
+
 }  // namespace
+
+void DressAsBox(QDialog& dialog, QWidget* parent) {
+  dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
+  if (parent != nullptr) new CentreOnParent(dialog, *parent);
+}
 
 QMessageBox::Icon BoxIcon(const QString& title, unsigned type) {
   if (type == kBoxYesNo || type == kBoxYesNoCancel) return QMessageBox::Question;
@@ -73,6 +119,10 @@ void WidenForTitle(QMessageBox& box) {
 int QtDialogs::MessageBox(const QString& text, const QString& title, unsigned type) {
   QMessageBox box(BoxIcon(title, type), title, text, ButtonsOf(type), parent_);
   WidenForTitle(box);
+  DressAsBox(box, parent_);
+  // A box of a fixed size: window managers that keep a maximise button for a dialog whatever
+  // its hints (openbox) drop it for a window that cannot be resized.
+  if (box.layout() != nullptr) box.layout()->setSizeConstraint(QLayout::SetFixedSize);
   // Closing the box with Escape or its frame counts as Cancel (No for a Yes/No question).
   box.setEscapeButton(type == kBoxYesNo ? QMessageBox::No
                       : type == kBoxOk  ? QMessageBox::Ok
@@ -81,10 +131,12 @@ int QtDialogs::MessageBox(const QString& text, const QString& title, unsigned ty
 }
 
 std::optional<QString> QtDialogs::OpenFile(const QString& filter, const QString& initialDir) {
-  const QString path =
-      QFileDialog::getOpenFileName(parent_, QString(), initialDir, ToolkitFilter(filter));
-  if (path.isEmpty()) return std::nullopt;
-  return path;
+  QFileDialog dialog(parent_, QString(), initialDir, ToolkitFilter(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  DressAsBox(dialog, parent_);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QString> QtDialogs::SaveFile(const QString& filter, const QString& defaultExt,
@@ -93,6 +145,7 @@ std::optional<QString> QtDialogs::SaveFile(const QString& filter, const QString&
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(defaultExt);
+  DressAsBox(dialog, parent_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
 }

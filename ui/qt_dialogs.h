@@ -1,6 +1,7 @@
 // Dialogs shown with the toolkit's message boxes and file dialogs.
 #pragma once
 
+#include <QDialog>
 #include <QMessageBox>
 
 #include "ui/dialogs.h"
@@ -20,6 +21,9 @@ inline constexpr int kTitleBarButtonsPx = 160;
 QMessageBox::Icon BoxIcon(const QString& title, unsigned type);
 // Makes the box at least as wide as its title needs in a title bar.
 void WidenForTitle(QMessageBox& box);
+// A box or dialog over the main window: a title and a close button in its frame, no
+// minimise or maximise, and centred on parent (inside parent's screen) each time it shows.
+void DressAsBox(QDialog& dialog, QWidget* parent);
 
 class QtDialogs final : public Dialogs {
  public:

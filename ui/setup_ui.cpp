@@ -30,7 +30,7 @@ void TForm1::ApplyVariantRules(const VariantEffects& effects) {
 }
 
 ReportInputs TForm1::ReportValues() const {
-  return dispatcher_.ReportValues(configPage_->MessageText().toStdString());
+  return dispatcher_.ReportValues(configPage_->ReportMessageText().toStdString());
 }
 
 void TForm1::RebuildReport() {

@@ -1,5 +1,6 @@
 #include "ui/skin_button.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -7,6 +8,7 @@
 
 #include "platform/debug_trace.h"
 #include "platform/whole_file.h"
+#include "ui/focus_mark.h"
 
 namespace vfd {
 
@@ -14,9 +16,13 @@ bool SkinPair::Owns(const QObject* sender) const {
   return sender != nullptr && (sender == picture || sender == caption);
 }
 
-void ShowFocusFrame(QLabel* caption, bool shown) {
-  caption->setFrameStyle(shown ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
-  caption->setLineWidth(kFocusFrameWidth);
+QString CaptionStyle(const QString& ownRules) {
+  // The frame is always there, clear until the focus comes, so the caption never moves.
+  return QStringLiteral(
+             "QLabel { %1 background: transparent; border: %2px solid transparent; } QLabel:focus { border-color: %3; }")
+      .arg(ownRules)
+      .arg(kFocusMarkWidth)
+      .arg(QColor::fromRgb(kFocusMarkColour).name());
 }
 
 void SkinPair::SetVisible(bool visible) const {
@@ -38,10 +44,12 @@ SkinPair MakeSkinPair(QWidget* parent, int x, int y, int w, int h, const QString
   pair.caption->setGeometry(x, y, w, h);
   pair.caption->setAlignment(Qt::AlignCenter);
   pair.caption->setWordWrap(true);
-  pair.caption->setAttribute(Qt::WA_TranslucentBackground);
   pair.caption->setCursor(Qt::PointingHandCursor);
   // Reached with Tab and pressed with Space or Enter (the window's key handling).
   pair.caption->setFocusPolicy(Qt::StrongFocus);
+  pair.caption->setFrameShape(QFrame::Box);
+  pair.caption->setStyleSheet(CaptionStyle());
+  pair.caption->setProperty(kMarksOwnFocus, true);
   return pair;
 }
 

@@ -12,8 +12,6 @@ class QWidget;
 
 namespace vfd {
 
-inline constexpr int kFocusFrameWidth = 2;
-
 struct SkinPair {
   QLabel* picture = nullptr;
   QLabel* caption = nullptr;
@@ -22,8 +20,9 @@ struct SkinPair {
   void SetVisible(bool visible) const;
 };
 
-// A frame in the caption's text colour, shown while the caption has the keyboard focus.
-void ShowFocusFrame(QLabel* caption, bool shown);
+// The caption's look: the focus mark's frame (ui/focus_mark.h) while it has the keyboard
+// focus, after any rules of its own (the menu's white bold text).
+QString CaptionStyle(const QString& ownRules = QString());
 
 // Creates the pair at geometry (x, y, w, h) inside parent: the picture scales its skin to
 // the size, the caption is centred over it. pictureName and captionName are the controls'

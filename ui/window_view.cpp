@@ -73,11 +73,13 @@ std::optional<std::string> TForm1::AskFile(bool save, const std::string& filter,
                                            const std::string& defaultExt) {
   const QString remembered = QDir::currentPath();
   const QString qFilter = QString::fromStdString(filter);
+  const QString start = dialogFolders_.StartFor(qFilter);
   const std::optional<QString> chosen =
-      save ? dialogs_.SaveFile(qFilter, QString::fromStdString(defaultExt), appDir_)
-           : dialogs_.OpenFile(qFilter, appDir_);
+      save ? dialogs_.SaveFile(qFilter, QString::fromStdString(defaultExt), start)
+           : dialogs_.OpenFile(qFilter, start);
   if (!chosen) return std::nullopt;
   QDir::setCurrent(remembered);
+  dialogFolders_.Remember(qFilter, *chosen);
   return QFile::encodeName(*chosen).toStdString();
 }
 

@@ -167,8 +167,8 @@ TEST_F(DispatcherLinkTest, GetFromDeviceWhileNotConnectedShowsEntryFourAndHidesT
   state.firmwareText = "7QXKRT2(010)";
   StartWindow(state);
   ConnectToDisplay();
-  // The LCM hand-over closes the link and leaves the indicator showing.
-  ChooseTab(form->FirmwareTab());
+  // The link closed underneath the window (the window not told): the indicator still shows.
+  form->dispatcher().HandOverLink().Close();
   ASSERT_FALSE(form->Linked());
   ASSERT_FALSE(Child<QLabel>("Image28")->isHidden());
   dialogs.Clear();

@@ -13,6 +13,7 @@
 #include "device/settings_file.h"
 #include "platform/file_size_limit.h"
 #include "tests/support/temp_folder.h"
+#include "ui/dialog_folders.h"
 #include "window_fixture.h"
 
 namespace vfd::test {
@@ -77,7 +78,7 @@ TEST_F(DispatcherSettingsTest, ExportThenImportRestoresThePageWithoutTouchingThe
   EXPECT_TRUE(dialogs.fileAsks[0].save);
   EXPECT_EQ(dialogs.fileAsks[0].filter, QStringLiteral("cfg file|*.cfg"));
   EXPECT_EQ(dialogs.fileAsks[0].defaultExt, QStringLiteral("cfg"));
-  EXPECT_EQ(dialogs.fileAsks[0].initialDir, form->AppDir());
+  EXPECT_EQ(dialogs.fileAsks[0].initialDir, FirstDialogFolder());
   EXPECT_EQ(QDir::currentPath(), cwd);
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
@@ -93,6 +94,7 @@ TEST_F(DispatcherSettingsTest, ExportThenImportRestoresThePageWithoutTouchingThe
   ASSERT_EQ(dialogs.fileAsks.size(), 1u);
   EXPECT_FALSE(dialogs.fileAsks[0].save);
   EXPECT_EQ(dialogs.fileAsks[0].filter, QStringLiteral("cfg file|*.cfg"));
+  EXPECT_EQ(dialogs.fileAsks[0].initialDir, QString::fromStdString(folder.path()));
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(Describe(dialogs.boxes[0]), "[Result] Success (0)");
   EXPECT_EQ(form->dispatcher().Config().charSet, 7);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -168,10 +169,19 @@ TEST_F(LogoPageTest, AnUnreadableBitmapNamesTheFileAndLeavesThePageAsItWas) {
   }
 }
 
-TEST_F(LogoPageTest, TheDialogOffersBitmaps) {
+TEST_F(LogoPageTest, TheDialogOffersEveryPictureFormatThatLoadsAndAllFiles) {
   Click(Child<QLabel>("LoadBitmap_cmd"));  // cancelled
   ASSERT_EQ(dialogs.fileAsks.size(), 1u);
-  EXPECT_EQ(dialogs.fileAsks[0].filter, "bmp file|*.bmp");
+  const QStringList parts = dialogs.fileAsks[0].filter.split(u'|');
+  ASSERT_EQ(parts.size(), 4) << dialogs.fileAsks[0].filter.toStdString();
+  const QStringList patterns = parts[1].split(u';');
+  for (const char* format : {"bmp", "png", "jpg", "jpeg"})
+    EXPECT_TRUE(patterns.contains(QStringLiteral("*.") + QLatin1String(format))) << format;
+  for (const QByteArray& format : QImageReader::supportedImageFormats())
+    EXPECT_TRUE(patterns.contains(QStringLiteral("*.") + QString::fromLatin1(format)))
+        << format.toStdString();
+  EXPECT_EQ(parts[2], QStringLiteral("All files"));
+  EXPECT_EQ(parts[3], QStringLiteral("*"));
   EXPECT_TRUE(page->LogoImage->isHidden());
 }
 

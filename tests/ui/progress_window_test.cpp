@@ -62,7 +62,8 @@ TEST(ToolkitFilterTest, PipeFiltersBecomeTheToolkitsForm) {
   };
   const Case cases[] = {
       {"cfg file|*.cfg", "cfg file (*.cfg)"},
-      {"luf files (*.luf)|*.luf", "luf files (*.luf) (*.luf)"},
+      {"luf files (*.luf)|*.luf", "luf files (*.luf)"},  // its patterns shown once
+      {"luf files (*.luf)|*.bin", "luf files (*.luf) (*.bin)"},
       {"pictures|*.bmp;*.jpg|all|*", "pictures (*.bmp *.jpg);;all (*)"},
       {"", ""},
   };

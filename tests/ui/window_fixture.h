@@ -16,6 +16,8 @@
 #include "platform/sleeper.h"
 #include "scripted_dialogs.h"
 #include "sim/pty_display.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder.h"
 #include "ui/glyph_editor.h"
 #include "tests/support/listed_posix_port.h"
 #include "ui/main_window.h"
@@ -110,6 +112,9 @@ class WindowFixture : public ::testing::Test {
     dialogs.Clear();
   }
 
+  // What the window remembers between runs (the dialogs' folders) stays with the test.
+  TempFolder configFolder;
+  ScopedVariable configHome{"XDG_CONFIG_HOME", configFolder.path().c_str()};
   std::unique_ptr<sim::PtyDisplay> display;
   ListedPosixPort linkPort;  // the display's pty only
   TestSleeper sleeper;

@@ -65,7 +65,9 @@ TEST(SettingsReport, DisabledInfoAndAnIncompleteMessage) {
 
 TEST(DeviceVersionValue, ShowsThePartOfTheVersionTextForTheMode) {
   EXPECT_EQ(DeviceVersionValue(false, "PN:7QXKRT2(009)"), "7QXKRT2(009)");
-  EXPECT_EQ(DeviceVersionValue(true, "ISP12 boot"), "ISP12");
+  EXPECT_EQ(DeviceVersionValue(true, "ISP V1.00"), "ISP V1.00");  // the whole text, not "ISP V"
+  EXPECT_EQ(DeviceVersionValue(true, "ISP12 boot"), "ISP12 boot");
+  EXPECT_EQ(DeviceVersionValue(true, std::string(40, 'b')), std::string(31, 'b'));
   EXPECT_EQ(DeviceVersionValue(false, "PN:"), "");
   EXPECT_EQ(DeviceVersionValue(false, ""), "");
   EXPECT_EQ(DeviceVersionValue(true, "ab"), "ab");
