@@ -83,7 +83,8 @@ TEST_F(JsonRunTest, EachStepWithItsResultCode) {
   EXPECT_EQ(steps[0].at("reason"), "");
   EXPECT_EQ(steps[2], json({{"switch", "/v"}, {"failed", true}, {"result", nullptr},
                             {"key", nullptr}, {"text", "Fail! Configure File Not Read!"},
-                            {"reason", "Fail! Configure File Not Read!"}}));
+                            {"reason", "Fail! Configure File Not Read!"},
+                            {"interrupted", false}}));
   EXPECT_EQ(doc.at("verify").at("passed"), false);
   EXPECT_EQ(doc.at("port"), Port());  // still connected: its settings are reported
   EXPECT_EQ(doc.at("settings").at("baudRate"), 9600);
@@ -103,7 +104,8 @@ TEST_F(JsonRunTest, FailedBatchStillPrintsTheDocument) {
             json::parse(R"([{"switch": "/p:ttyUSB7", "failed": true, "result": null,
                 "key": null,
                 "text": "Serial Port has invaild setting, please confirm the setting!\nThere is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 adds a port that the list misses.",
-                "reason": "There is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 adds a port that the list misses."}])"));
+                "reason": "There is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 adds a port that the list misses.",
+                "interrupted": false}])"));
   EXPECT_EQ(doc.at("exitStatus"), 1);
   EXPECT_EQ(SavedSettings().at("baudCode"), "1");  // nothing was written
 }
