@@ -30,6 +30,8 @@ Switches (one separator character, then the value: /c:store.cfg, /p=ttyUSB0):
   /c:FILE        import the settings file FILE (.cfg), write it to the display, reconnect
   /v             compare the display with the files of the last /c and /u: PASS! or
                  the first difference
+  /v:FILE        the same with the settings file FILE instead of the last /c's; nothing
+                 is written (is the display already right?)
   /u:FILE        update the firmware from FILE (.ebin container)
   /f:FILE        write the user-defined font of FILE (.luf) to the display
   /l:FILE        send the picture FILE (.bmp, .png, .jpg), stretched to 240x64, as the

@@ -11,9 +11,10 @@
 
 namespace vfd::bench {
 
-inline double CpuMs() {
+// The CPU time of the process (RUSAGE_SELF) or of the calling thread (RUSAGE_THREAD).
+inline double CpuMs(int who = RUSAGE_SELF) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(who, &usage);
   const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
@@ -21,6 +22,7 @@ inline double CpuMs() {
 struct Sample {
   double wallMs;
   double cpuMs;
+  double wireMs = 0;  // the program's own frames on the wire, where counted
 };
 
 // Runs run once; *ok becomes false when it fails (and stays false).

@@ -17,14 +17,16 @@
 //                  write, the read, and the reconnect, without the memory (the time before it)
 //                  and with it (the reconnect tries the written setting first)
 // and prints the median wall time of each beside its floor: the prescribed sleeps, the waits
-// the read time-outs impose, and the part of the display's answer that does not fit in the
-// sleep before the read. The ratio wall / floor should stay at or below 1.05. The process's
-// CPU time over the same span (getrusage, the display's thread included) shows that the
-// waits block instead of spinning. Then the firmware update and the containers
-// (firmware_bench.cpp; --firmware runs those alone), the auto-scan of eight ports with the
-// display on the last (scan_bench.cpp; --scan runs it alone), and the program itself without
-// a screen, `vfdconfig --headless /p:PORT /q` from exec to exit (headless_bench.cpp;
-// --headless runs that alone).
+// the read time-outs impose, the part of the display's answer that does not fit in the sleep
+// before the read, and the wire time of the program's own frames (every pause starts once the
+// frame before it has left the line; counted from what was written, wire_counting_port.h).
+// The ratio wall / floor should stay at or below 1.05. The process's CPU time over the same
+// span (getrusage, the display's thread included) shows that the waits block instead of
+// spinning. Then the firmware update and the containers (firmware_bench.cpp; --firmware runs
+// those alone), the auto-scan of eight ports with the display on the last (scan_bench.cpp;
+// --scan runs it alone), and the program itself without a screen,
+// `vfdconfig --headless /p:PORT /q` from exec to exit (headless_bench.cpp; --headless runs
+// that alone).
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +41,7 @@
 #include "bench/headless_bench.h"
 #include "bench/measure.h"
 #include "bench/scan_bench.h"
+#include "bench/wire_counting_port.h"
 #include "device/device_config.h"
 #include "device/device_link.h"
 #include "device/line_memory.h"
@@ -47,7 +50,6 @@
 #include "device/settings_exchange.h"
 #include "font/font_table.h"
 #include "font/font_transfer.h"
-#include "platform/posix_link_port.h"
 #include "platform/sleeper.h"
 #include "sim/pty_display.h"
 
@@ -90,6 +92,15 @@ double AnswerBeyondSleepMs(int n, double sleepMs) {
   return std::max(0.0, answerMs - sleepMs);
 }
 
+// One run, with the wire time of the program's frames over it.
+Sample MeasureOnLine(vfd::bench::WireCountingPort& port, const std::function<bool()>& run,
+                     bool* ok) {
+  port.TakeWireMs();
+  Sample sample = Measure(run, ok);
+  sample.wireMs = port.TakeWireMs();
+  return sample;
+}
+
 struct Row {
   const char* name;
   double floorMs;
@@ -103,10 +114,12 @@ bool Print(const std::vector<Row>& rows, int runs) {
               "cpu ms", "cpu %");
   for (const Row& row : rows) {
     const Sample m = Median(row.samples);
-    const double ratio = m.wallMs / row.floorMs;
+    const double floorMs = row.floorMs + m.wireMs;
+    const double ratio = m.wallMs / floorMs;
     withinTarget = withinTarget && ratio <= kTargetRatio;
-    std::printf("%-15s %10.1f %10.1f %7.3f %8.1f %6.2f   %s\n", row.name, m.wallMs, row.floorMs,
-                ratio, m.cpuMs, 100.0 * m.cpuMs / m.wallMs, row.floorText);
+    std::printf("%-15s %10.1f %10.1f %7.3f %8.1f %6.2f   %s; %.1f frames on the wire\n", row.name,
+                m.wallMs, floorMs, ratio, m.cpuMs, 100.0 * m.cpuMs / m.wallMs, row.floorText,
+                m.wireMs);
   }
   std::printf("median of %d runs; target ratio <= %.2f: %s\n", runs, kTargetRatio,
               withinTarget ? "met" : "NOT met");
@@ -153,7 +166,7 @@ int main(int argc, char** argv) {
   std::printf("vfdbench: simulated display on %s at 38400 baud, wire pace on, latency %d ms\n",
               display.PortName().c_str(), kLatencyMs);
 
-  vfd::PosixLinkPort port;
+  vfd::bench::WireCountingPort port;
   vfd::SystemSleeper sleeper;
   vfd::DeviceLink link(port, sleeper);
   vfd::DeviceConfig config{};
@@ -197,19 +210,19 @@ int main(int argc, char** argv) {
       {"ReadFont", fontReadFloor, "100 + 224x50 + 100 + 50 sleeps", {}},
   };
   for (int run = 0; run < runs && ok; ++run) {
-    rows[0].samples.push_back(Measure(
+    rows[0].samples.push_back(MeasureOnLine(port,
         [&] { return vfd::ProbePort(link, display.PortName()).Ok(); },
         &ok));
     rows[1].samples.push_back(
-        Measure([&] { return vfd::ReadSettings(link, config) == vfd::SUCCESS; }, &ok));
-    rows[2].samples.push_back(Measure(
+        MeasureOnLine(port, [&] { return vfd::ReadSettings(link, config) == vfd::SUCCESS; }, &ok));
+    rows[2].samples.push_back(MeasureOnLine(port,
         [&] {
           return vfd::WriteSettings(link, config) == vfd::SUCCESS && link.IsOpen();
         },
         &ok));
     rows[3].samples.push_back(
-        Measure([&] { return vfd::WriteFontToDevice(link, font) == vfd::SUCCESS; }, &ok));
-    rows[4].samples.push_back(Measure(
+        MeasureOnLine(port, [&] { return vfd::WriteFontToDevice(link, font) == vfd::SUCCESS; }, &ok));
+    rows[4].samples.push_back(MeasureOnLine(port,
         [&] {
           vfd::FontTable read;
           return vfd::ReadFontFromDevice(link, read) == vfd::SUCCESS && read == font;
@@ -241,7 +254,7 @@ int main(int argc, char** argv) {
     link.lineMemory = &memory;
     ok = connect({}) && ok;
     link.lineMemory = withMemory;
-    return Measure(
+    return MeasureOnLine(port,
         [&] {
           sleeper.SleepMs(static_cast<int>(kImportToWriteMs));
           return vfd::WriteSettings(link, to38400).Ok() && vfd::ReadSettings(link, config).Ok() &&
@@ -259,8 +272,8 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs && ok; ++run) {
     unlink(memoryFile.c_str());
     link.lineMemory = &memory;
-    connects[0].samples.push_back(Measure([&] { return connect({}); }, &ok));
-    connects[1].samples.push_back(Measure([&] { return connect({}); }, &ok));
+    connects[0].samples.push_back(MeasureOnLine(port, [&] { return connect({}); }, &ok));
+    connects[1].samples.push_back(MeasureOnLine(port, [&] { return connect({}); }, &ok));
     connects[2].samples.push_back(reconfigure(nullptr));
     connects[3].samples.push_back(reconfigure(&memory));
   }

@@ -56,7 +56,7 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
         outcome = d_.SendLogoFile(s->value);
         break;
       case SwitchKind::kVerify:
-        Verify();
+        Verify(s->value);
         if (!lastVerdict_->pass) outcome.detail = lastVerdict_->failureText;
         break;
       case SwitchKind::kAutoScan:
@@ -115,10 +115,14 @@ std::optional<std::string> CommandLine::SelectPortAndConnect(const std::string& 
   return why;
 }
 
-void CommandLine::Verify() {
-  DebugTrace("verify configure:%s bin file:%s", configPath_.value_or("").c_str(),
+// /v:store.cfg compares with that file without writing it: a fleet's check run finds out
+// whether a display is already right before anything is sent to it.
+void CommandLine::Verify(const std::string& settingsFile) {
+  const std::optional<std::string> config =
+      settingsFile.empty() ? configPath_ : std::optional<std::string>(settingsFile);
+  DebugTrace("verify configure:%s bin file:%s", config.value_or("").c_str(),
              firmwarePath_.value_or("").c_str());
-  lastVerdict_ = d_.Verify(configPath_, firmwarePath_);
+  lastVerdict_ = d_.Verify(config, firmwarePath_);
 }
 
 std::optional<std::string> CommandLine::AutoScan() {

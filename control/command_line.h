@@ -51,7 +51,8 @@ class CommandLine {
   std::optional<std::string> SelectPortAndConnect(const std::string& argument,
                                                   const std::string& port);
   std::optional<std::string> AutoScan();
-  void Verify();
+  // settingsFile: the value of /v, compared instead of the last /c's file when given.
+  void Verify(const std::string& settingsFile);
   void ShowError(const std::string& text, int code = kNoResultCode);
 
   Dispatcher& d_;

@@ -15,7 +15,8 @@ enum class SwitchKind {
   kUpdate,     // /u<sep>file: update the firmware from a container
   kConfigure,  // /c<sep>file: import a settings file, write it, reconnect
   kFont,       // /f<sep>file: import a font file and write it
-  kVerify,     // /v: compare the display with the files of earlier /c and /u
+  kVerify,     // /v[<sep>file]: compare the display with the files of earlier /c and /u,
+               // or with the settings file given (nothing is written)
   kAutoScan,   // /a: scan every port for the display
   kQuit,       // /q: end the program at once
   kLogo,       // /l<sep>file: send a picture file as the display's logo

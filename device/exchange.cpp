@@ -30,7 +30,10 @@ Answer Judge(DeviceLink& link, LinkHandle h, std::span<uint8_t> answer, int wait
   a.state = count == answer.size() ? AnswerState::kComplete
             : count == 0           ? AnswerState::kSilent
                                    : AnswerState::kPartial;
-  if (!a.Complete() && waitMs != kLineTimeouts) Settle(link, h, waitMs);
+  // Only an answer that started can have a rest still coming; after silence the wait was all
+  // the display gets (a silent boot loader ends its step after its 2 s), and the next query's
+  // purge discards anything later.
+  if (a.state == AnswerState::kPartial && waitMs != kLineTimeouts) Settle(link, h, waitMs);
   return a;
 }
 

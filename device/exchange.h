@@ -10,8 +10,9 @@
 //      suits the settings queries), or with waitMs = kLineTimeouts under the line's own
 //      time-outs (the probe, where silence must be quick);
 //   5. judge: kComplete (all bytes), kPartial (some), kSilent (none). After a bounded wait
-//      that did not complete, the line is settled: bytes are discarded until it has been
-//      quiet for waitMs, so the rest of a late answer cannot become the next answer.
+//      that ended partial, the line is settled: bytes are discarded until it has been quiet
+//      for waitMs, so the rest of a late answer cannot become the next answer. A silent
+//      answer ends the call when its wait ran out.
 // Send(link, frame, pauseMs) — a frame without an answer (settings frames, logo pages): write
 //   whole, then keep the pause. No purge: nothing is read.
 // ReadMore(link, answer, waitMs) — the next bytes of an answer already asked for (the glyph

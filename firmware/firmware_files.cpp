@@ -25,7 +25,12 @@ std::optional<std::vector<uint8_t>> ReadWhole(const std::string& path, std::stri
   };
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    return fail(ec || !fs::exists(path, ec) ? "no such file" : "not a regular file");
+    // Only a missing name is "no such file"; a loop of links or a folder that may not be
+    // searched says what it is.
+    if (!ec) return fail("not a regular file");
+    const bool missing =
+        ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+    return fail(missing ? "no such file" : ec.message());
   }
   const uintmax_t size = fs::file_size(path, ec);
   if (ec) return fail(ec.message());

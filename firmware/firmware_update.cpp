@@ -39,7 +39,10 @@ FirmwareUpdate::~FirmwareUpdate() = default;  // a running thread is stopped and
 
 Outcome FirmwareUpdate::Start(const std::string& fileName, const DeviceConfig& saved,
                               const std::string& portName) {
-  if (fileName.empty() || !std::filesystem::exists(fileName)) {
+  // A name that cannot even be looked at (a loop of links) goes on to the file check, which
+  // says why; the throwing form of exists() would throw here instead.
+  std::error_code unreadable;
+  if (fileName.empty() || (!std::filesystem::exists(fileName, unreadable) && !unreadable)) {
     return {FILE_NOT_EXIST,
             fileName.empty() ? "no firmware file chosen" : "no such file: " + fileName};
   }

@@ -1,5 +1,6 @@
 #include "platform/line_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -78,6 +79,19 @@ std::optional<uint32_t> BaudOfSpeed(speed_t speed) {
   for (const BaudCode& code : kBaudCodes)
     if (code.speed == speed) return code.baud;
   return std::nullopt;
+}
+
+int BitsPerCharacter(const LineSettings& settings) {
+  return 1 + settings.dataBits + (settings.parity == Parity::kNone ? 0 : 1) + settings.stopBits;
+}
+
+std::chrono::nanoseconds WireTime(const LineSettings& settings, size_t bytes) {
+  constexpr uint64_t kNsPerSecond = 1'000'000'000;
+  const uint64_t bits = static_cast<uint64_t>(BitsPerCharacter(settings)) * bytes;
+  const uint64_t baud = std::max<uint32_t>(settings.baud, 1);
+  // Whole seconds apart from the rest, so that bits * 10^9 cannot overflow on a long count.
+  const uint64_t ns = bits / baud * kNsPerSecond + bits % baud * kNsPerSecond / baud;
+  return std::chrono::nanoseconds(static_cast<int64_t>(ns));
 }
 
 }  // namespace vfd

@@ -4,6 +4,8 @@
 
 #include <termios.h>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -28,5 +30,14 @@ std::optional<LineSettings> ParseLineSettings(std::string_view text);
 
 // The baud rate of a termios speed code, or nullopt for a code outside the table.
 std::optional<uint32_t> BaudOfSpeed(speed_t speed);
+
+// Bits a character takes on the line: the start bit, the data bits, the parity bit when there
+// is one, and the stop bits (10 at 8,N,1; 11 at 8,O,1).
+int BitsPerCharacter(const LineSettings& settings);
+
+// How long `bytes` characters take on the line, to the nanosecond: computed for the whole
+// count at once, so that a character time that is not a whole number of nanoseconds (86805.6
+// at 115200) does not drift over a long frame.
+std::chrono::nanoseconds WireTime(const LineSettings& settings, size_t bytes);
 
 }  // namespace vfd

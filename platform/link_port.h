@@ -62,7 +62,9 @@ class LinkPort {
   virtual bool Purge(LinkHandle h, unsigned flags) = 0;
   virtual bool RaiseDtr(LinkHandle h) = 0;
   // Both return the count transferred before the time-outs ended the call. capMs >= 0
-  // additionally bounds the whole call (the firmware traffic's per-call time-out).
+  // additionally bounds the whole call (the firmware traffic's per-call time-out). A whole
+  // Write returns once the bytes have left the line, not when the driver took them: every
+  // pause the display needs after a frame is then quiet time on the wire.
   virtual size_t Write(LinkHandle h, const uint8_t* data, size_t n, int capMs = -1) = 0;
   virtual size_t Read(LinkHandle h, uint8_t* buffer, size_t n, int capMs = -1) = 0;
   // Waits for an answer of n bytes: ends only when n bytes arrived or waitMs ran out. The

@@ -14,7 +14,7 @@
 
 namespace vfd {
 
-class PosixLinkPort final : public LinkPort {
+class PosixLinkPort : public LinkPort {
  public:
   PosixLinkPort() = default;
   ~PosixLinkPort() override = default;  // closes every line still open

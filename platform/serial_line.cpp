@@ -153,6 +153,15 @@ Wait WaitFor(int fd, short events, TimePoint deadline) {
 
 bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
+// Blocks until the monotonic clock (steady_clock's) reaches the time point.
+void SleepUntil(TimePoint until) {
+  const auto ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
+  const timespec at{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+}
+
 // ---- framing ----------------------------------------------------------------------------
 
 tcflag_t Framing(const LineSettings& settings) {
@@ -251,7 +260,16 @@ bool SerialLine::MakeRaw() {
   // reports EAGAIN, and a read of 0 bytes means the line hung up.
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
-  return ::tcsetattr(fd_, TCSANOW, &t) == 0;
+  if (::tcsetattr(fd_, TCSANOW, &t) != 0) return false;
+  // Raw mode is 8 data bits without parity; the rate is the one the line had.
+  if (const std::optional<uint32_t> baud = BaudOfSpeed(::cfgetospeed(&t))) {
+    settings_.baud = *baud;
+    settings_.speed = ::cfgetospeed(&t);
+  }
+  settings_.parity = Parity::kNone;
+  settings_.dataBits = 8;
+  settings_.stopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
+  return true;
 }
 
 bool SerialLine::ApplySettings(std::string_view settingsText) {
@@ -291,6 +309,7 @@ bool SerialLine::Apply(const LineSettings& settings) {
                static_cast<unsigned>(settings.baud), settings.dataBits);
     return false;
   }
+  settings_ = settings;
   return true;
 }
 
@@ -331,8 +350,23 @@ size_t SerialLine::Write(const uint8_t* data, size_t n, int capMs) {
     }
     if (WaitFor(fd_, POLLOUT, end) != Wait::kReady) break;
   }
+  // A frame cut short by its time-out has failed: no pause follows it, and the call keeps to
+  // its time-out.
+  if (sent == n) WaitUntilSent(start, sent);
   TraceWire(name_, true, data, sent);
   return sent;
+}
+
+void SerialLine::WaitUntilSent(TimePoint start, size_t n) {
+  // With neither hardware nor software flow control (raw mode) the output cannot be held up,
+  // so the drain ends within the bytes' own time on the wire.
+  while (::tcdrain(fd_) != 0) {
+    if (errno != EINTR) {
+      LogFailure(("Drain " + name_).c_str());
+      break;
+    }
+  }
+  SleepUntil(start + WireTime(settings_, n));
 }
 
 size_t SerialLine::Read(uint8_t* buffer, size_t n, int capMs) {

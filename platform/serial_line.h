@@ -51,7 +51,8 @@ class SerialLine {
   // (0: no gap limit); the gap counts only once the first byte arrived. A write ends when
   // all bytes left or writeMultiplierMs * n + writeConstantMs ran out (both 0: no limit).
   // capMs >= 0 additionally bounds the whole call. Both return the count transferred
-  // and trace it when wire tracing is on.
+  // and trace it when wire tracing is on. A whole write returns once its bytes have left the
+  // line (see WaitUntilSent), so that a pause after it is quiet time on the wire.
   size_t Write(const uint8_t* data, size_t n, int capMs = -1);
   size_t Read(uint8_t* buffer, size_t n, int capMs = -1);
   // Ends only when n bytes arrived or waitMs ran out (the time-outs above do not apply).
@@ -60,8 +61,10 @@ class SerialLine {
  private:
   SerialLine(int fd, std::string name, bool pseudoTerminal);
   bool MakeRaw();
-  bool ApplyToRealPort(const LineSettings& settings);
-  bool ApplyToPseudoTerminal(const LineSettings& settings);
+  // Blocks until n bytes written from start on have left the line: the driver's own account
+  // (tcdrain), and no earlier than their character time after start, for drivers that report
+  // drained while the bytes are still on their way (a pseudo-terminal, some USB adapters).
+  void WaitUntilSent(std::chrono::steady_clock::time_point start, size_t n);
   // Reads until n bytes, the deadline, or (intervalMs != 0) a gap after a byte longer than it.
   size_t ReadUntil(uint8_t* buffer, size_t n, std::chrono::steady_clock::time_point end,
                    uint32_t intervalMs);
@@ -70,6 +73,7 @@ class SerialLine {
   std::string name_;
   bool pseudoTerminal_;
   SerialTimeouts timeouts_;
+  LineSettings settings_;  // the framing in force, for the character time
   std::optional<bool> formerLowLatency_;  // restored at close; none where the driver has none
 };
 

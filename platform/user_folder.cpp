@@ -29,23 +29,70 @@ void Say(std::string* why, const std::string& text) {
   if (why != nullptr) *why = text;
 }
 
-// Makes path (mode 0700) unless it exists; an existing one must be a real folder.
-bool MakeFolder(const std::string& path, std::string* why) {
-  if (mkdir(path.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
-    Say(why, path + " is not a folder");
-    return false;
-  }
+std::string CannotLookAt(const std::string& path) {
+  return "cannot look at the folder " + path + ": " + std::strerror(errno);
+}
+
+// Makes path (mode 0700) unless something of that name is there already.
+bool MadeOrThere(const std::string& path, std::string* why) {
+  if (mkdir(path.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST) return true;
   Say(why, "cannot create the folder " + path + ": " + std::strerror(errno));
   return false;
 }
 
-// The base folder, made where missing. The variable's folder may be new, but not its parents;
-// below the home folder (which exists) each missing folder is made.
+// Makes path unless it exists; an existing one must be a real folder.
+bool MakeFolder(const std::string& path, std::string* why) {
+  if (!MadeOrThere(path, why)) return false;
+  struct stat info {};
+  if (lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+  Say(why, path + " is not a folder");
+  return false;
+}
+
+// A base folder (~/.cache, $XDG_CACHE_HOME, ...): made (mode 0700) when missing. An existing
+// one may be the user's own link to a folder elsewhere (a cache kept on another disk); a link
+// that another user made is refused, since it may lead anywhere. The program's own folder
+// inside is checked strictly (MakeFolder and ProgramFolder).
+bool UseBaseFolder(const std::string& path, const FolderPlace& place, std::string* why) {
+  if (!MadeOrThere(path, why)) return false;
+  struct stat name {};
+  if (lstat(path.c_str(), &name) != 0) {
+    Say(why, CannotLookAt(path));
+    return false;
+  }
+  if (S_ISLNK(name.st_mode) && name.st_uid != geteuid()) {
+    Say(why, path + " is a link made by another user; remove it or set " + place.variable);
+    return false;
+  }
+  struct stat target {};
+  if (stat(path.c_str(), &target) != 0) {  // a dangling link, or a loop of links
+    Say(why, CannotLookAt(path));
+    return false;
+  }
+  if (!S_ISDIR(target.st_mode)) {
+    Say(why, path + " is not a folder");
+    return false;
+  }
+  return true;
+}
+
+// The folders above the one the variable names, made (mode 0700) where missing, as the
+// base-directory rules ask.
+bool MakeParents(const std::string& path, std::string* why) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    if (!MadeOrThere(path.substr(0, slash), why)) return false;
+  }
+  return true;
+}
+
+// The base folder, made where missing (below the home folder, which exists, each missing
+// folder on the way).
 std::string BaseFolder(const FolderPlace& place, std::string* why) {
   const char* named = std::getenv(place.variable);
-  if (named != nullptr && named[0] == '/') return MakeFolder(named, why) ? named : "";
+  if (named != nullptr && named[0] == '/') {
+    return MakeParents(named, why) && UseBaseFolder(named, place, why) ? named : "";
+  }
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') {
     Say(why, std::string("neither ") + place.variable + " nor HOME names a folder for " +
@@ -55,7 +102,7 @@ std::string BaseFolder(const FolderPlace& place, std::string* why) {
   std::string base = home;
   for (const char* below : place.belowHome) {
     base += std::string("/") + below;
-    if (!MakeFolder(base, why)) return {};
+    if (!UseBaseFolder(base, place, why)) return {};
   }
   return base;
 }
@@ -68,7 +115,7 @@ std::optional<std::string> ProgramFolder(const FolderPlace& place, std::string* 
 
   struct stat info {};
   if (lstat(folder.c_str(), &info) != 0) {
-    Say(why, "cannot look at the folder " + folder + ": " + std::strerror(errno));
+    Say(why, CannotLookAt(folder));
     return std::nullopt;
   }
   if (info.st_uid != geteuid()) {

@@ -11,11 +11,13 @@
 
 namespace vfd {
 
-// The folder, created with mode 0700 (the missing folders above it below the home folder
-// too) when it does not exist yet. nullopt when it cannot be made or used: no HOME and no
-// XDG_ variable, a relative XDG_ variable (ignored, as the base-directory rules say), a name
-// that is a link or not a folder, a folder of another user or one that others may write to.
-// *why then says which.
+// The folder, created with mode 0700 (and every missing folder above it) when it does not
+// exist yet. The base folder may be the user's own link to a folder; the program's folder in
+// it must be a real folder of the user's that no one else may write to. nullopt when it
+// cannot be made or used: no HOME and no XDG_ variable, a relative XDG_ variable (ignored, as
+// the base-directory rules say), a base that is another user's link or not a folder, a
+// program folder that is a link, not a folder, another user's, or one that others may write
+// to. *why then says which.
 std::optional<std::string> WorkFolder(std::string* why = nullptr);
 std::optional<std::string> StateFolder(std::string* why = nullptr);
 

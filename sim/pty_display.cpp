@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/debug_trace.h"
+#include "platform/line_settings.h"
 
 namespace vfd::sim {
 
@@ -24,7 +26,6 @@ constexpr int kFrameGapMs = 50;
 // each after a go-ahead byte), but gives it up well before the host's 2 s time-out ends.
 constexpr int kBootRequestGapMs = 1000;
 constexpr size_t kReadChunkBytes = 512;
-constexpr uint32_t kBitsPerCharacter = 10;  // start, 8 data, stop
 // The lead of the display's timed waits follows their lateness over the last few dozen waits,
 // and never exceeds a character time at the fastest rate.
 constexpr int64_t kWakeLeadSmoothing = 16;
@@ -55,8 +56,18 @@ speed_t SpeedOfRateValue(uint32_t rate) {
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-std::chrono::microseconds CharacterTime(uint32_t baud) {
-  return std::chrono::microseconds(1'000'000 * kBitsPerCharacter / std::max<uint32_t>(baud, 1));
+// The display's line: 8 data bits, no parity bit, 1 stop bit at the given rate.
+LineSettings LineAt(uint32_t baud) {
+  LineSettings line;
+  line.baud = baud;
+  return line;
+}
+
+// How many whole characters fit in `elapsed` at the rate.
+int64_t CharactersWithin(std::chrono::nanoseconds elapsed, uint32_t baud) {
+  constexpr int64_t kNsPerSecond = 1'000'000'000;
+  const int64_t bitNs = kNsPerSecond * BitsPerCharacter(LineAt(baud));
+  return elapsed.count() / bitNs * baud + elapsed.count() % bitNs * baud / bitNs;
 }
 
 }  // namespace
@@ -92,6 +103,7 @@ bool PtyDisplay::Start(std::string* error) {
   stopEvent_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (stopEvent_ < 0) return fail("eventfd");
   portName_ = std::string(name).substr(std::strlen("/dev/"));
+  receivedUntil_ = std::chrono::steady_clock::now();
   thread_ = std::thread(&PtyDisplay::Run, this);
   return true;
 }
@@ -163,6 +175,11 @@ bool PtyDisplay::WaitForDroppedBytes(uint64_t count, std::chrono::milliseconds t
   return changed_.wait_for(lock, timeout, [&] { return droppedBytes_ >= count; });
 }
 
+std::vector<std::chrono::nanoseconds> PtyDisplay::TakeIdleBeforeFrames() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(idleBeforeFrames_, {});
+}
+
 PtyDisplay::HostLine PtyDisplay::HostLineSettings() const {
   termios tio{};
   if (::tcgetattr(slave_, &tio) != 0) return {};
@@ -212,6 +229,7 @@ bool PtyDisplay::ReceiveFromHost() {
     LogFailure("vfdsim: reading the pseudo-terminal failed");
     return false;
   }
+  const TimePoint now = std::chrono::steady_clock::now();
   const HostLine host = HostLineSettings();
   FeedResult result;
   uint32_t baud = 0;
@@ -230,14 +248,19 @@ bool PtyDisplay::ReceiveFromHost() {
                  host.oddParity ? " odd parity" : "", baud, odd ? " odd parity" : "");
       return true;
     }
+    if (options_.wirePace && !model_.HasPartialFrame()) {
+      const auto idle = std::chrono::duration_cast<std::chrono::nanoseconds>(now - receivedUntil_);
+      idleBeforeFrames_.push_back(idle);
+      DebugTrace("vfdsim: a frame after %.3f ms of quiet on the line", idle.count() / 1e6);
+    }
     result = model_.Feed(buffer, static_cast<size_t>(n));
   }
   if (options_.wirePace) {
     // The bytes read together are taken to start arriving now, or when the ones before them
     // have arrived, one character time each: the display cannot answer a request before its
     // last byte is in.
-    receivedUntil_ = std::max(receivedUntil_, std::chrono::steady_clock::now()) +
-                     CharacterTime(baud) * n;
+    receivedUntil_ =
+        std::max(receivedUntil_, now) + WireTime(LineAt(baud), static_cast<size_t>(n));
   }
   AfterModel(result, baud);
   return true;
@@ -275,10 +298,10 @@ bool PtyDisplay::SendPart(const uint8_t* data, size_t n, uint32_t baud, TimePoin
   // Byte i leaves one character time after byte i - 1, the first one a character time after
   // start: a late wake-up sends what is due at once, so the pace does not drift with long
   // answers (and a short answer costs one wait, not two).
-  const auto characterTime = CharacterTime(baud);
+  const LineSettings line = LineAt(baud);
   for (size_t sent = 0; sent < n;) {
-    if (StopRequestedBefore(start + characterTime * static_cast<int64_t>(sent + 1))) return false;
-    const int64_t elapsed = (std::chrono::steady_clock::now() - start) / characterTime;
+    if (StopRequestedBefore(start + WireTime(line, sent + 1))) return false;
+    const int64_t elapsed = CharactersWithin(std::chrono::steady_clock::now() - start, baud);
     const size_t due = std::clamp<size_t>(static_cast<size_t>(std::max<int64_t>(elapsed, 0)),
                                           sent + 1, n);
     if (!WriteAll(data + sent, due - sent)) return false;

@@ -32,6 +32,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sim/display_model.h"
 
@@ -39,8 +40,9 @@ namespace vfd::sim {
 
 struct PtyDisplayOptions {
   // Realistic wire pace, both ways: the host's bytes take one character time (10 bits at the
-  // current baud rate) each to arrive, an answer starts latencyMs after the last byte of its
-  // request has arrived, then takes one character time per byte. Off: answers go out at once.
+  // current baud rate, to the nanosecond) each to arrive, an answer starts latencyMs after the
+  // last byte of its request has arrived, then takes one character time per byte. Off:
+  // answers go out at once.
   bool wirePace = false;
   int latencyMs = 5;
 };
@@ -76,6 +78,13 @@ class PtyDisplay {
   bool WaitForDroppedBytes(uint64_t count, std::chrono::milliseconds timeout);
   // Every byte that reached the display so far, heard or dropped.
   uint64_t ReceivedBytes() const;
+
+  // Under wire pace: the quiet time on the line before each frame the host began, oldest
+  // first, since the last call (the first since Start counts from Start). Negative where a
+  // frame came while the one before it was still arriving: on a real line it would have
+  // queued behind it with no pause at all. A frame is taken to begin with a read that finds
+  // no frame in progress.
+  std::vector<std::chrono::nanoseconds> TakeIdleBeforeFrames();
 
  private:
   void Run();
@@ -115,6 +124,7 @@ class PtyDisplay {
   // Under wire pace: when the last byte read from the host has finished arriving (the
   // display's thread alone).
   TimePoint receivedUntil_{};
+  std::vector<std::chrono::nanoseconds> idleBeforeFrames_;  // guarded by mutex_
   // How much earlier than asked the display's timed waits end (the display's thread alone).
   int64_t wakeLead_ = 0;
 

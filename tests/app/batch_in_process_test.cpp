@@ -104,6 +104,36 @@ TEST_F(InProcessBatchTest, ConfigureWritesVerifiesAndReports) {
   EXPECT_EQ(s.commandType, '1');
 }
 
+// /v:FILE compares the display with FILE and writes nothing: a display that differs fails
+// (the command type differs last, so its text is shown) and keeps its settings; once the file is written, it passes.
+TEST_F(InProcessBatchTest, VerifyAgainstAFileWritesNothing) {
+  StartDisplay();
+  const std::string cfg = folder.Write("store.cfg",
+                                       "010150480302010056\r\n"
+                                       "msg=WELCOME TO OUR STORE1234\r\n"
+                                       "DL1=0\r\nDL2=0\r\n");
+  const sim::DisplaySettings before = display->Snapshot().settings;
+  const BatchResult differs = Run({"/p:" + Port(), "/v:" + cfg}, true);
+  EXPECT_EQ(differs.exitStatus, 1) << differs.out;
+  const json wrong = json::parse(differs.out);
+  EXPECT_EQ(wrong.at("verify").at("passed"), false) << wrong;
+  EXPECT_EQ(wrong.at("verify").at("text"), "Fail! Command Type Incorrectly!") << wrong;
+  EXPECT_TRUE(display->Snapshot().settings == before);
+
+  ASSERT_EQ(Run({"/p:" + Port(), "/c:" + cfg}).exitStatus, 0);
+  const BatchResult right = Run({"/p:" + Port(), "/v:" + cfg}, true);
+  EXPECT_EQ(right.exitStatus, 0) << right.out;
+  EXPECT_EQ(json::parse(right.out).at("verify").at("passed"), true) << right.out;
+
+  // A later bare /v still compares with the last /c's file, not with an earlier /v's.
+  const std::string other = folder.Write("other.cfg", "010150480302010056\r\nmsg=ELSEWHERE\r\n");
+  const BatchResult mixed = Run({"/p:" + Port(), "/c:" + cfg, "/v:" + other, "/v"}, true);
+  const json steps = json::parse(mixed.out).at("steps");
+  ASSERT_EQ(steps.size(), 4u) << mixed.out;
+  EXPECT_EQ(steps[2].at("text"), "Fail! Message Incorrectly!") << mixed.out;
+  EXPECT_EQ(steps[3].at("failed"), false) << mixed.out;
+}
+
 // /q ends the run before the switches after it: no port is even opened.
 TEST_F(InProcessBatchTest, QuitEndsBeforeTheScan) {
   StartDisplay();

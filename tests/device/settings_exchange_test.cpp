@@ -31,22 +31,39 @@ TEST_F(ReadSettingsTest, QueriesInOrderEachPacedBy100Ms) {
                           "purge rx", "write 0C", "sleep 100"));
 }
 
-// An answer that did not come whole is followed by a quiet wait before the next query, so
-// that the rest of it, arriving late, is discarded and not read as the next answer.
-TEST_F(ReadSettingsTest, IncompleteAnswerIsSettledBeforeTheNextQuery) {
-  Connected();
-  port.script = [](const std::string&, const std::vector<uint8_t>& frame)
-      -> std::optional<std::vector<uint8_t>> {
-    if (Hex(frame) == "02 F5 00 00 00") return std::vector<uint8_t>{'8', '1', '0'};
-    return std::nullopt;
+// An answer that came in part is followed by a quiet wait before the next query, so that the
+// rest of it, arriving late, is discarded and not read as the next answer. A silent display
+// costs the answer wait alone: nothing of an answer is on its way.
+TEST_F(ReadSettingsTest, OnlyAPartialAnswerIsSettledBeforeTheNextQuery) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> answer;
+    std::vector<std::string> after;  // the transcript from the settings query on
   };
-  DeviceConfig config{};
-  ASSERT_EQ(ReadSettings(link, config), SUCCESS);
-  const std::vector<std::string> t = port.Transcript();
-  ASSERT_GE(t.size(), 10u);
-  EXPECT_THAT(std::vector<std::string>(t.begin() + 4, t.begin() + 10),
-              ElementsAre("purge rx", "write 02 F5 00 00 00", "sleep 100", "read 7 within 500",
-                          "read 64 within 500", "purge rx"));
+  const Case cases[] = {
+      {"partial",
+       {'8', '1', '0'},
+       {"purge rx", "write 02 F5 00 00 00", "sleep 100", "read 7 within 500", "read 64 within 500",
+        "purge rx"}},
+      {"silent",
+       {},
+       {"purge rx", "write 02 F5 00 00 00", "sleep 100", "read 7 within 500", "purge rx",
+        "write 02 F4 04 01 00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Connected();
+    port.script = [&c](const std::string&, const std::vector<uint8_t>& frame)
+        -> std::optional<std::vector<uint8_t>> {
+      if (Hex(frame) == "02 F5 00 00 00") return c.answer;
+      return std::nullopt;
+    };
+    DeviceConfig config{};
+    ASSERT_EQ(ReadSettings(link, config), SUCCESS);
+    const std::vector<std::string> t = port.Transcript();
+    ASSERT_GE(t.size(), 10u);
+    EXPECT_THAT(std::vector<std::string>(t.begin() + 4, t.begin() + 10), ElementsAreArray(c.after));
+  }
 }
 
 TEST_F(ReadSettingsTest, FillsTheRecordFromTheAnswers) {

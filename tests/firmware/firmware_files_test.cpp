@@ -35,6 +35,16 @@ TEST_F(FirmwareFilesTest, MissingOrUnreadableFileIsNotThere) {
   EXPECT_NE(check.reason.find("larger"), std::string::npos) << check.reason;
 }
 
+// A name that exists but cannot be followed is reported as what it is, not as missing.
+TEST_F(FirmwareFilesTest, ALoopOfLinksIsReportedAsSuch) {
+  const std::string loop = folder.File("loop.ebin");
+  std::filesystem::create_symlink(loop, loop);
+  std::string why;
+  EXPECT_EQ(CheckFile(loop, &why).code, FILE_NOT_EXIST);
+  EXPECT_NE(why.find("Too many levels of symbolic links"), std::string::npos) << why;
+  EXPECT_EQ(why.find("no such file"), std::string::npos) << why;
+}
+
 TEST_F(FirmwareFilesTest, ContainerBesideTheImageDecodesToTheImage) {
   std::string name = folder.Write("a.bin", AsString(image));
   const FileCheck check = CheckFile(name);

@@ -71,6 +71,8 @@ TEST_F(CompletionTest, SwitchesAndTheirValues) {
       {"vfdconfig /c:", "OLD.CFG\nshop/\nstore.cfg\n"},
       {"vfdconfig /c:st", "store.cfg\n"},
       {"vfdconfig /c=st", "store.cfg\n"},  // any separator; '=' breaks words too
+      {"vfdconfig /v", "/v\n"},
+      {"vfdconfig /v:", "OLD.CFG\nshop/\nstore.cfg\n"},  // the settings file to compare with
       {"vfdconfig /u:", "new.ebin\nshop/\n"},
       {"vfdconfig /f:", "font.luf\nshop/\n"},
       {"vfdconfig /l:", "logo.BMP\nmark.png\nshop/\n"},

@@ -84,6 +84,33 @@ TEST(BaudOfSpeed, InvertsTheRateTable) {
   EXPECT_FALSE(BaudOfSpeed(static_cast<speed_t>(0xFFFF)).has_value());
 }
 
+TEST(WireTime, CountsEveryBitOfTheFramingToTheNanosecond) {
+  struct Case {
+    const char* text;
+    size_t bytes;
+    int64_t ns;
+  };
+  const Case cases[] = {
+      {"9600,n,8,1", 1, 1'041'666},         // 10 bits
+      {"9600,n,8,1", 246, 256'250'000},     // a logo page
+      {"9600,o,8,1", 12, 13'750'000},       // 11 bits with the parity bit
+      {"9600,e,7,2", 3, 3'437'500},         // 1 + 7 + 1 + 2
+      {"115200,n,8,1", 1, 86'805},          // not a whole number of microseconds
+      {"115200,n,8,1", 4104, 356'250'000},  // a program request: no drift over the count
+      {"38400,n,8,1", 3, 781'250},
+      {"9600,n,8,1", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " x " + std::to_string(c.bytes));
+    const std::optional<LineSettings> s = ParseLineSettings(c.text);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(WireTime(*s, c.bytes).count(), c.ns);
+  }
+  // A count whose bits times 10^9 exceeds 64 bits still comes out whole.
+  const LineSettings slow = *ParseLineSettings("50,n,8,1");
+  EXPECT_EQ(WireTime(slow, size_t{1} << 32).count(), 858'993'459'200'000'000);
+}
+
 TEST(SplitTrimmed, KeepsEmptyFieldsAndTrimsBlanks) {
   struct Case {
     const char* text;

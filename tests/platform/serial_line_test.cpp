@@ -137,6 +137,31 @@ TEST_F(SerialLineTest, WriteReachesTheFarEnd) {
   EXPECT_EQ(pty_.Receive(16, 1000), frame);
 }
 
+// A pseudo-terminal reports its bytes gone at once; the write still returns only when they
+// would have left a line at its settings, so that a pause after it is quiet on the wire.
+TEST_F(SerialLineTest, WriteReturnsOnceTheBytesHaveLeftTheLine) {
+  struct Case {
+    const char* settings;
+    size_t bytes;
+  };
+  const Case cases[] = {
+      {"9600,n,8,1", 96},   // 100 ms
+      {"9600,o,8,1", 48},   // 11 bits: 55 ms
+      {"2400,n,8,2", 12},   // 11 bits: 55 ms
+      {"115200,n,8,1", 1},  // 87 us
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    ASSERT_TRUE(line_->ApplySettings(c.settings));
+    const Bytes frame(c.bytes, 0x55);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(line_->Write(frame.data(), frame.size()), frame.size());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, WireTime(*ParseLineSettings(c.settings), c.bytes));
+    EXPECT_EQ(pty_.Receive(c.bytes, 1000), frame);
+  }
+}
+
 TEST_F(SerialLineTest, WriteTimeoutEndsAWriteThatCannotDrain) {
   // Nobody reads the master: once the pty's buffers are full the write must give up.
   line_->SetTimeouts({.writeMultiplierMs = 0, .writeConstantMs = 50});
