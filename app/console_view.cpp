@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "control/message_buttons.h"
+#include "control/verification.h"
 #include "platform/code_page.h"
 
 namespace vfd {
@@ -96,6 +97,7 @@ std::string PrintableText(const std::string& text) {
 
 // Lines end at "\r\n", "\r" or "\n".
 std::string BoxLine(const std::string& title, const std::string& text) {
+  if (text == title) return PrintableText(text);
   std::string joined;
   size_t start = 0;
   while (start <= text.size()) {
@@ -116,9 +118,15 @@ void ConsoleView::ShowLinkStatus(bool linked, const std::string&) {
   if (linked) RefreshPages();
 }
 
+// A failure the dispatcher recorded, or a warning, is no result; the verification's verdict
+// is one, whichever way it went.
 int ConsoleView::ShowBox(const std::string& text, const std::string& title, unsigned type) {
   shown_.emplace_back(title, text);
-  PrintLine(BoxLine(title, text));
+  const bool failure = d_.FailuresShown().size() > failuresSeen_;
+  failuresSeen_ = d_.FailuresShown().size();
+  const bool problem =
+      (failure && title != kFailTitle) || title == kWarningTitle || title == kErrorTitle;
+  PrintLine(problem ? err_ : out_, BoxLine(title, text));
   return HeadlessAnswer(type);
 }
 
@@ -135,20 +143,22 @@ void ConsoleView::ShowUpdateStatus(const std::string& stage, float fraction) {
   if (progress_ && !stage.empty()) progress_->ShowStage(stage, fraction);
 }
 
+void ConsoleView::ShowResult(const std::string& line) { PrintLine(out_, PrintableText(line)); }
+
 std::optional<std::string> ConsoleView::AskFile(bool save, const std::string& filter,
                                                 const std::string&) {
-  PrintLine(std::string(save ? "[Save] " : "[Open] ") + filter +
+  PrintLine(err_, std::string(save ? "[Save] " : "[Open] ") + filter +
             ": no file dialog without a screen, cancelled");
   return std::nullopt;
 }
 
 // Flushed at once: the lines of a batch must reach a pipe in order, even if the run dies.
-void ConsoleView::PrintLine(const std::string& line) {
-  if (out_ == nullptr) return;
+void ConsoleView::PrintLine(std::FILE* stream, const std::string& line) {
+  if (stream == nullptr) return;
   if (progress_) progress_->BreakLine();  // a progress line in the same terminal ends first
-  std::fputs(line.c_str(), out_);
-  std::fputc('\n', out_);
-  std::fflush(out_);
+  std::fputs(line.c_str(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
 }
 
 }  // namespace vfd

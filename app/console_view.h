@@ -1,6 +1,7 @@
 // The dispatcher's view in a run without a screen (--headless): every message box becomes one
-// line "[Title] text" on standard output (or, for --json, is only kept for the run's report)
-// and is answered OK (Yes for a question); file dialogs are cancelled; the window's pages,
+// line "[Title] text" and is answered OK (Yes for a question). Results (the verdict, what a
+// step did) go to standard output, where --json keeps them for the run's report only;
+// failures and warnings go to standard error, with --json as well; file dialogs are cancelled; the window's pages,
 // grid and progress window are not there. No GUI toolkit: a till without a screen needs none.
 // (The run's exit status follows the codes the dispatcher showed, not titles.)
 #pragma once
@@ -17,12 +18,18 @@
 
 namespace vfd {
 
+// Boxes with these titles are problems whatever their code: standard error.
+inline constexpr const char* kWarningTitle = "Warning";
+inline constexpr const char* kErrorTitle = "Error";
+
 class ConsoleView final : public DispatcherView {
  public:
-  // out nullptr: the boxes are kept (Shown()) but not printed. The console has no page to
-  // show, but refreshes the dispatcher's pages where the window would, so that the report,
-  // the JSON document and the message the pages hand back are the window's.
-  ConsoleView(std::FILE* out, Dispatcher& dispatcher) : out_(out), d_(dispatcher) {}
+  // out: the results; nullptr: kept (Shown()) but not printed. err: the failures and
+  // warnings. The console has no page to show, but refreshes the dispatcher's pages where the
+  // window would, so that the report, the JSON document and the message the pages hand back
+  // are the window's.
+  ConsoleView(std::FILE* out, std::FILE* err, Dispatcher& dispatcher)
+      : out_(out), err_(err), d_(dispatcher) {}
 
   // Where the batch's steps and the firmware update's stages report their progress (null:
   // nowhere). It must outlive the view's use of it.
@@ -30,6 +37,9 @@ class ConsoleView final : public DispatcherView {
 
   // Every message box shown, as {title, text}, in order.
   const std::vector<std::pair<std::string, std::string>>& Shown() const { return shown_; }
+
+  // A line that is a step's result (where the display was found, what an update did).
+  void ShowResult(const std::string& line);
 
   // --- DispatcherView ---
   void ShowLinkStatus(bool linked, const std::string&) override;
@@ -62,16 +72,19 @@ class ConsoleView final : public DispatcherView {
                                      const std::string& defaultExt) override;
 
  private:
-  void PrintLine(const std::string& line);
+  void PrintLine(std::FILE* stream, const std::string& line);
 
   std::FILE* out_;
+  std::FILE* err_;
+  size_t failuresSeen_ = 0;  // the dispatcher's failures that a box showed already
   Dispatcher& d_;
   ConsoleProgress* progress_ = nullptr;
   std::vector<std::pair<std::string, std::string>> shown_;
 };
 
 // "[Title] text" on one line: the text's lines joined with " | ", blank lines left out;
-// both made printable (PrintableText).
+// both made printable (PrintableText). A text that is its own title ("PASS!") is printed
+// once, without the brackets.
 std::string BoxLine(const std::string& title, const std::string& text);
 
 // UTF-8 text for a terminal: the characters a terminal would act on (controls other than tab

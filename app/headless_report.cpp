@@ -16,14 +16,19 @@ RunReport ReportOfRun(const Dispatcher& dispatcher, const ConsoleView& console,
     report.settings = values;
   }
   for (const CommandLine::Step& step : commandLine.Steps()) {
-    RunReport::Step& s = report.steps.emplace_back(RunReport::Step{step.argument, false, 0, "", ""});
-    if (!step.failure) continue;
+    RunReport::Step& s =
+        report.steps.emplace_back(RunReport::Step{step.argument, false, 0, "", "", ""});
+    if (!step.failure) {
+      s.detail = step.outcome.detail;
+      continue;
+    }
     s.failed = true;
     s.result = step.failure->code == kNoResultCode ? std::nullopt : std::optional(step.failure->code);
     s.text = step.failure->text;
     s.reason = step.reason;
     s.interrupted = step.interrupted;
   }
+  report.found = commandLine.Found();
   for (const auto& [title, text] : console.Shown()) report.messages.push_back({title, text});
   if (const auto& verdict = commandLine.LastVerdict()) {
     report.verify = RunReport::Verdict{verdict->pass,

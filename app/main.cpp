@@ -1,70 +1,43 @@
-// vfdconfig: creates the main window and the progress window, shows the main window, carries
-// out the batch switches of the command line and runs the window system's message loop.
-// With --headless the same switches run before any GUI object exists, with the console as
-// the dispatcher's view: boxes go to standard output, the program ends after the switches
-// and its exit status tells whether a step failed (a box that reports a failure was shown).
-// With --json as well, one JSON document of the run replaces the box lines and the settings
-// report.
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QIcon>
+// vfdconfig: with --headless the batch switches run with the console as the dispatcher's view:
+// boxes go to standard output, the program ends after the switches and its exit status tells
+// whether a step failed (a box that reports a failure was shown). With --json as well, one
+// JSON document of the run replaces the box lines and the settings report.
+// Without it, the main window shows the switches being carried out and stays open.
+// The program itself links no GUI toolkit: the window and the picture decoder live in private
+// libraries, loaded only when the window opens or a picture file must be read. A till without
+// a screen never maps Qt.
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/headless_run.h"
 #include "app/interruptible_run.h"
+#include "app/picture_library.h"
+#include "app/private_library.h"
 #include "app/program_info.h"
 #include "app/start_arguments.h"
-#include "control/command_line.h"
-#include "control/dispatcher.h"
-#include "control/program_texts.h"
 #include "platform/file_size_limit.h"
 #include "platform/posix_link_port.h"
 #include "platform/program_files.h"
 #include "platform/sleeper.h"
-#include "ui/glyph_editor.h"
-#include "ui/main_window.h"
-#include "ui/picture_file.h"
-#include "ui/progress_window.h"
-#include "ui/qt_dialogs.h"
+#include "ui/library_entries.h"
 
 namespace {
 
 constexpr int kExitClean = 0;
+constexpr int kExitFailed = 1;
 
-// The desktop matches the window with the program's desktop entry and shows its icon.
-void IntroduceToDesktop() {
-  QGuiApplication::setDesktopFileName(QStringLiteral(VFD_APP_ID));
-  const std::string programDir = QFile::encodeName(QApplication::applicationDirPath()).toStdString();
-  QApplication::setWindowIcon(
-      QIcon(QFile::decodeName(vfd::FindProgramFile(programDir, "res/vfdconfig.png").c_str())));
-}
-
-// The window: the dispatcher with TForm1 as its view, the switches carried out while the
-// window shows them, then the message loop.
 int RunWindow(int argc, char** argv, const vfd::StartArguments& start,
-              vfd::PictureReader& pictures) {
-  QApplication app(argc, argv);
-  IntroduceToDesktop();
-  const QString appDir = QApplication::applicationDirPath();
-  const vfd::ProgramTexts texts =
-      vfd::ReadProgramTexts(vfd::FindProgramFile(QFile::encodeName(appDir).toStdString(), "res"));
-  vfd::PosixLinkPort linkPort;
-  vfd::SystemSleeper sleeper;
-  vfd::Dispatcher dispatcher(linkPort, sleeper, texts.catalogue, texts.lists);
-  dispatcher.AttachPictureReader(pictures);
-  vfd::QtDialogs dialogs;
-
-  vfd::TForm1 form1(dispatcher, texts, dialogs, appDir);
-  dialogs.SetParent(&form1);
-  vfd::TForm2 form2(QDir(form1.AppDir()).filePath(QStringLiteral("res")));
-  form1.AttachGlyphEditor(form2);
-  vfd::TForm4 form4(form1);
-  form1.AttachProgressWindow(form4);
-  form1.show();
-
-  vfd::CommandLine commandLine(dispatcher);
-  if (commandLine.Run(start.switches) != vfd::LoopEnd::kQuit) app.exec();
-  return kExitClean;
+              const std::string& programDir) {
+  const vfd::PrivateLibrary window(programDir, kWindowLibrary, kWindowEntry);
+  if (window.Entry() == nullptr) {
+    std::fprintf(stderr, "vfdconfig: cannot open the window: %s\n", window.Why().c_str());
+    return kExitFailed;
+  }
+  std::vector<const char*> switches;
+  for (const std::string& s : start.switches) switches.push_back(s.c_str());
+  return reinterpret_cast<WindowMain>(window.Entry())(argc, argv, switches.data(),
+                                                      int(switches.size()));
 }
 
 }  // namespace
@@ -78,12 +51,17 @@ int main(int argc, char** argv) {
     return kExitClean;
   }
   const vfd::StartArguments start = vfd::ReadStartArguments(args);
-  vfd::PictureFileReader pictures;
-  if (start.headless) {
-    vfd::PosixLinkPort linkPort;
-    vfd::SystemSleeper sleeper;
-    return vfd::RunInterruptibly(start, {linkPort, sleeper, pictures, stdout,
-                                         vfd::FindProgramFile(vfd::ThisProgramDir(), "res")});
+  const std::string programDir = vfd::ThisProgramDir();
+  if (!start.headless) {
+    if (const auto why = vfd::NoWindowReason()) {
+      std::fprintf(stderr, "vfdconfig: %s\n", why->c_str());
+      return vfd::kExitUsage;
+    }
+    return RunWindow(argc, argv, start, programDir);
   }
-  return RunWindow(argc, argv, start, pictures);
+  vfd::PictureLibraryReader pictures(programDir);
+  vfd::PosixLinkPort linkPort;
+  vfd::SystemSleeper sleeper;
+  return vfd::RunInterruptibly(start, {linkPort, sleeper, pictures, stdout, stderr,
+                                       vfd::FindProgramFile(programDir, "res")});
 }

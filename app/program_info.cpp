@@ -12,11 +12,16 @@ been pressed, and the window stays open after them.
 
 Options:
   --headless     run without a screen (over SSH): every message box is printed as one
-                 line "[Title] text" and answered OK; the settings report of the display
-                 follows; the program ends after the switches
-  --json         with --headless: print one JSON document of the run instead (the
-                 port, the firmware, the settings, every step and box, the verdict
-                 of /v); vfdconfig(1) lists its keys
+                 line "[Title] text" and answered OK; the program ends after the switches.
+                 Every argument is checked first: an unknown one, a switch without its
+                 value or a file that is not there ends the run with status 2 and
+                 nothing sent. Standard output: the results (where the display was
+                 found, the verdict of /v, what an update did, the settings report);
+                 standard error: the errors and warnings
+  --json         with --headless: standard output holds one JSON document of the run
+                 and nothing else (its format version, the program's version, where the
+                 display was found, its settings, every step with its code and reason,
+                 every box, the verdict of /v); vfdconfig(1) lists its keys
   --quiet        with --headless: no progress on standard error (a step that lasts
                  more than a second shows one there: a line rewritten in place in a
                  terminal, else a line each tenth)
@@ -24,9 +29,11 @@ Options:
   --version      show the version and exit
 
 Switches (one separator character, then the value: /c:store.cfg, /p=ttyUSB0):
-  /p:PORT        connect to PORT (ttyUSB0, ttyS0, pts/4; at most 9 characters);
-                 on failure the rest is skipped
-  /a             scan every port for the display; when none answers the rest is skipped
+  /p:PORT        connect to PORT: its name (ttyUSB0, pts/4), its path (/dev/ttyUSB0) or
+                 its stable name (/dev/serial/by-id/...); on failure the rest is skipped
+  /a             scan every port for the display; when none answers the rest is skipped.
+                 A display in its boot loader (an interrupted update) fails the run
+                 unless a /u follows, which finishes the update
   /c:FILE        import the settings file FILE (.cfg), write it to the display, reconnect
   /v             compare the display with the files of the last /c and /u: PASS! or
                  the first difference
@@ -51,7 +58,9 @@ second signal comes, which stops it after the current block (the display stays i
 loader; the command that finishes the update is printed).
 
 Exit status with --headless: 0 when every step went well, 1 when a box reported a failure,
-128 + the signal's number when a signal stopped the run (130 for SIGINT).
+2 when an argument is wrong (nothing was done), 128 + the signal's number when a signal
+stopped the run (130 for SIGINT). Without --headless and without a display server (DISPLAY,
+WAYLAND_DISPLAY) the window cannot open: status 2, with a hint.
 Opening a port needs read and write access to its device: join the group that owns it
 (usually dialout). See vfdconfig(1).
 )";

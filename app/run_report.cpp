@@ -62,6 +62,7 @@ std::string RunReportJson(const RunReport& report) {
                      {"key", ResultKey(s.result)},
                      {"text", s.text},
                      {"reason", s.reason},
+                     {"detail", s.detail},
                      {"interrupted", s.interrupted}});
   }
   Json messages = Json::array();
@@ -70,10 +71,21 @@ std::string RunReportJson(const RunReport& report) {
   }
   const std::string& version = report.versionText;
   const bool application = version.starts_with(kFirmwarePrefix);
+  const Json found =
+      report.found ? Json{{"port", report.found->port},
+                          {"byId", report.found->byId.empty() ? Json(nullptr)
+                                                              : Json(report.found->byId)},
+                          {"lineSettings", report.found->lineSettings},
+                          {"firmware", report.found->firmware},
+                          {"bootLoader", report.found->bootLoader}}
+                   : Json(nullptr);
   Json document = {
+      {"version", kRunReportFormat},
+      {"program", {{"name", "vfdconfig"}, {"version", VFD_VERSION_TEXT}}},
       {"port", report.port ? Json(*report.port) : Json(nullptr)},
       {"identity", version.empty() ? Json(nullptr) : Json(version)},
       {"firmware", application ? Json(version.substr(kFirmwarePrefix.size())) : Json(nullptr)},
+      {"found", found},
       {"settings", report.settings ? Settings(*report.settings) : Json(nullptr)},
       {"steps", steps},
       {"messages", messages},

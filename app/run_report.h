@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "control/found_display.h"
 #include "control/settings_report.h"
 
 namespace vfd {
@@ -22,6 +23,8 @@ struct RunReport {
     std::string text;           // the text of its (last) failure box; empty when it went well
     std::string reason;         // why it failed, in words a person can act on; empty when it
                                 // went well or the box says all there is
+    std::string detail;         // what it did, when it went well and says more than its code
+                                // ("programmed ..." of an update); empty otherwise
     bool interrupted = false;   // a signal ended it before its end
   };
   struct Message {
@@ -34,6 +37,7 @@ struct RunReport {
   };
 
   std::optional<std::string> port;  // the display's port at the end; none: not connected
+  std::optional<FoundDisplay> found;  // where the last /p or /a found it
   std::string versionText;          // the display's identification answer ("PN:" + firmware)
   std::optional<ReportInputs> settings;  // the display's settings as the report shows them
   std::vector<Step> steps;
@@ -42,6 +46,9 @@ struct RunReport {
   int exitStatus = 0;
   std::optional<std::string> stoppedBy;  // the signal that stopped the run: "SIGINT"
 };
+
+// The format of the document, its "version": raised when a key changes its meaning or type.
+inline constexpr int kRunReportFormat = 2;
 
 // The document, indented by two spaces, ending in a newline. Bytes that are not UTF-8 (in a
 // display's answer) are replaced, never a reason to print nothing.

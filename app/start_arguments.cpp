@@ -1,5 +1,7 @@
 #include "app/start_arguments.h"
 
+#include <cstdlib>
+
 namespace vfd {
 
 StartArguments ReadStartArguments(const std::vector<std::string>& args) {
@@ -16,6 +18,25 @@ StartArguments ReadStartArguments(const std::vector<std::string>& args) {
     }
   }
   return start;
+}
+
+}  // namespace vfd
+
+namespace vfd {
+
+namespace {
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+std::optional<std::string> NoWindowReason() {
+  if (Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM")) return std::nullopt;
+  return std::string("there is no display server here (neither DISPLAY nor WAYLAND_DISPLAY is "
+                     "set) to show the window: give --headless to run the switches without it");
 }
 
 }  // namespace vfd

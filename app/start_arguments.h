@@ -1,7 +1,8 @@
-// The program's own options, --headless, --json and --quiet, taken out of the command line before the
-// batch switches see them.
+// The program's own options, --headless, --json and --quiet, taken out of the command line
+// before the batch switches see them; whether the window can open at all.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,9 @@ struct StartArguments {
 
 // args are argv[1..].
 StartArguments ReadStartArguments(const std::vector<std::string>& args);
+
+// Why the window cannot open here: no display server (neither DISPLAY nor WAYLAND_DISPLAY
+// set, and no QT_QPA_PLATFORM chosen), with the advice to use --headless. Nothing when it can.
+std::optional<std::string> NoWindowReason();
 
 }  // namespace vfd

@@ -1,18 +1,29 @@
 #include "control/command_line.h"
 
-
 #include <algorithm>
 
-#include "control/switches.h"
-#include "platform/debug_trace.h"
 #include "control/dispatcher.h"
+#include "control/switches.h"
+#include "device/scan.h"
+#include "platform/debug_trace.h"
+#include "platform/port_name.h"
 
 namespace vfd {
 
 namespace {
 
-// The result code of a scan or connect that found no display, when it names one.
-int FailureCode(const Outcome& outcome) { return outcome.Ok() ? kNoResultCode : outcome.code; }
+// A scan or connect that found no display, with its code when it names one.
+Outcome NotFound(const Outcome& found) {
+  return Outcome(found.Ok() ? DEVICE_NOT_FOUND : found.code, found.detail);
+}
+
+bool UpdateFollows(std::vector<std::string>::const_iterator next,
+                   std::vector<std::string>::const_iterator end) {
+  return std::any_of(next, end, [](const std::string& argument) {
+    const std::optional<Switch> s = RecogniseSwitch(argument);
+    return s && s->kind == SwitchKind::kUpdate;
+  });
+}
 
 }  // namespace
 
@@ -20,28 +31,34 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
   if (switches.empty()) return LoopEnd::kCompleted;
   const Dispatcher::Batch batch(d_);
   LoopEnd end = LoopEnd::kCompleted;
-  for (const std::string& argument : switches) {
+  for (auto it = switches.begin(); it != switches.end(); ++it) {
+    const std::string& argument = *it;
     if (d_.StopRequested()) {
       end = LoopEnd::kStopped;
       break;
     }
     const std::optional<Switch> s = RecogniseSwitch(argument);
-    if (!s) continue;
+    if (!s) {
+      DebugTrace("ignored argument %s", argument.c_str());
+      continue;
+    }
+    const bool updateFollows = UpdateFollows(it + 1, switches.end());
     const size_t failuresBefore = d_.FailuresShown().size();
     d_.view().StepStarted(argument);
     bool goOn = true;
     Outcome outcome;
     switch (s->kind) {
       case SwitchKind::kPort:
-        if (const auto why = SelectPortAndConnect(argument, s->value)) {
+        if (auto failed = SelectPortAndConnect(argument, s->value, updateFollows)) {
           goOn = false;
-          outcome.detail = *why;
+          outcome = std::move(*failed);
         }
         break;
       case SwitchKind::kUpdate:
         DebugTrace("update %s", argument.c_str());
         firmwarePath_ = s->value;
         outcome = d_.UpdateFirmware(s->value);
+        if (outcome.Ok()) Result(outcome.detail);
         break;
       case SwitchKind::kConfigure:
         DebugTrace("Start Configure");
@@ -60,9 +77,9 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
         if (!lastVerdict_->pass) outcome.detail = lastVerdict_->failureText;
         break;
       case SwitchKind::kAutoScan:
-        if (const auto why = AutoScan()) {
+        if (auto failed = AutoScan(updateFollows)) {
           goOn = false;
-          outcome.detail = *why;
+          outcome = std::move(*failed);
         }
         break;
       case SwitchKind::kQuit:
@@ -71,7 +88,7 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
         break;
     }
     d_.view().StepEnded();
-    Step& step = steps_.emplace_back(Step{argument, std::nullopt, std::string()});
+    Step& step = steps_.emplace_back(Step{argument, std::nullopt, std::string(), false, outcome});
     if (d_.FailuresShown().size() > failuresBefore) {
       step.failure = d_.FailuresShown().back();
       step.reason = outcome.detail;
@@ -89,30 +106,33 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
   return end;
 }
 
-// A port of this machine's list is connected to; a name not in the list, too long for its
-// field, or a port where no display answers ends the loop.
-std::optional<std::string> CommandLine::SelectPortAndConnect(const std::string& argument,
-                                                             const std::string& port) {
+// A port given as its list name, its device path or a link to it (the stable by-id names) is
+// connected to when the port list holds it; a name that leads to no port, a port not in the
+// list, or a port where no display answers ends the loop.
+std::optional<Outcome> CommandLine::SelectPortAndConnect(const std::string& argument,
+                                                         const std::string& port,
+                                                         bool updateFollows) {
   DebugTrace("port %s", argument.c_str());
-  std::string why;
-  int code = kNoResultCode;
+  Outcome failed(COMPORT_NOT_SELECT);
+  const PortResolution resolved = ResolvePortArgument(port);
   const std::vector<std::string> ports = d_.EnumeratePorts();
-  if (port.size() > kPortArgumentMaxChars) {
-    why = "The port name \"" + port + "\" is longer than " +
-          std::to_string(kPortArgumentMaxChars) + " characters.";
-  } else if (std::find(ports.begin(), ports.end(), port) == ports.end()) {
-    why = "There is no serial port " + port +
-          " in the port list; VFDCONFIG_PORTS=" + port + " adds a port that the list misses.";
+  if (!resolved.Ok()) {
+    failed.detail = resolved.why;
+  } else if (std::find(ports.begin(), ports.end(), resolved.name) == ports.end()) {
+    failed.detail = "There is no serial port " + resolved.name +
+                    " in the port list; VFDCONFIG_PORTS=" + resolved.name +
+                    " adds a port that the list misses.";
   } else {
-    const Outcome found = d_.Connect(port);
-    if (d_.Linked()) return std::nullopt;
-    why = found.detail.empty() ? "No display answered on " + port + " at any line setting."
-                               : found.detail;
-    code = FailureCode(found);
+    const Outcome found = d_.Connect(resolved.name);
+    if (d_.Linked()) return TakeFound(updateFollows);
+    failed = NotFound(found);
+    if (failed.detail.empty()) {
+      failed.detail = "No display answered on " + resolved.name + " at any line setting.";
+    }
   }
-  DebugTrace("port %s: %s", port.c_str(), why.c_str());
-  ShowError(WithDetail(kInvalidPortText, why), code);
-  return why;
+  DebugTrace("port %s: %s", port.c_str(), failed.detail.c_str());
+  ShowError(WithDetail(kInvalidPortText, failed.detail), failed.code);
+  return failed;
 }
 
 // /v:store.cfg compares with that file without writing it: a fleet's check run finds out
@@ -125,12 +145,28 @@ void CommandLine::Verify(const std::string& settingsFile) {
   lastVerdict_ = d_.Verify(config, firmwarePath_);
 }
 
-std::optional<std::string> CommandLine::AutoScan() {
+std::optional<Outcome> CommandLine::AutoScan(bool updateFollows) {
   DebugTrace("Auto Scan Proc");
   const Outcome found = d_.Scan();
-  if (d_.Linked()) return std::nullopt;
-  ShowError(WithDetail(kDeviceNotFoundText, found.detail), FailureCode(found));
-  return found.detail;
+  if (d_.Linked()) return TakeFound(updateFollows);
+  const Outcome failed = NotFound(found);
+  ShowError(WithDetail(kDeviceNotFoundText, found.detail), failed.code);
+  return failed;
+}
+
+// A display in its boot loader answers nothing but the update that finishes it: without a
+// /u to come, the batch cannot go on, and the installer is told what to run.
+std::optional<Outcome> CommandLine::TakeFound(bool updateFollows) {
+  found_ = DescribeFoundDisplay(d_, byIdFolder_);
+  Result(FoundLine(*found_));
+  if (!found_->bootLoader || updateFollows) return std::nullopt;
+  ShowError(kInBootLoaderText, UPDATE_FAIL);
+  return Outcome(UPDATE_FAIL, kInBootLoaderText);
+}
+
+void CommandLine::Result(const std::string& line) {
+  DebugTrace("%s", line.c_str());
+  if (results_) results_(line);
 }
 
 void CommandLine::ShowError(const std::string& text, int code) {

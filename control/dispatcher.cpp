@@ -7,7 +7,7 @@
 namespace vfd {
 
 DispatcherState::DispatcherState(LinkPort& linkPort, Sleeper& sleeper, const ChoiceLists& lists)
-    : deviceLink(linkPort, sleeper), serialPort(deviceLink), pages(deviceConfig, lists) {
+    : lists(lists), deviceLink(linkPort, sleeper), serialPort(deviceLink), pages(deviceConfig, lists) {
   if (lineMemory) deviceLink.lineMemory = &*lineMemory;
 }
 

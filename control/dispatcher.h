@@ -57,6 +57,7 @@ struct DispatcherState {
   // The line settings at which displays last answered (off with VFDCONFIG_NO_MEMORY=1 or
   // without a usable state folder); the device link uses it. Made before the link.
   std::optional<LineMemory> lineMemory = ThisUsersLineMemory();
+  const ChoiceLists& lists;  // the code-page numbers convert a settings file's message
   std::string currentPort = "COM1";
   bool automationMode = false;
   bool busy = false;
@@ -67,7 +68,9 @@ struct DispatcherState {
   Outcome lastScan;
   // The firmware update in progress (code 14 until its end-of-update handling), or none.
   std::unique_ptr<FirmwareUpdate> firmwareUpdate;
-  Outcome lastUpdate;  // how the last update ended
+  // How the last update ended; on success the detail says what was programmed and which
+  // kept settings went back.
+  Outcome lastUpdate;
   // The programming thread's notifications, in order, for this thread.
   NotificationQueue notifications;
   FontTable fontTable{};  // the user-defined characters being edited

@@ -75,6 +75,7 @@ void EndOfUpdate(Dispatcher& d) {
   d.view().ShowUpdateStatus(std::string(), 1.0f);
   DeviceConfig scratch{};
   const Outcome finished = s.firmwareUpdate->Finish(s.currentPort, scratch);
+  const std::string restored = s.firmwareUpdate->Restored().outcome.detail;
   s.firmwareUpdate.reset();
   d.view().ClearUpdateStatus();
   d.view().ShowLinkStatus(false, s.currentPort);
@@ -82,7 +83,10 @@ void EndOfUpdate(Dispatcher& d) {
     s.lastUpdate = finished;
     d.ErrControl(finished);
   } else {
-    s.lastUpdate = ConnectTo(d, s.currentPort);
+    const Outcome connected = ConnectTo(d, s.currentPort);
+    s.lastUpdate = connected.Ok() ? Outcome(SUCCESS, finished.detail + "; " +
+                                                         restored)
+                                  : connected;
   }
   s.busy = false;
 }
@@ -115,12 +119,15 @@ Outcome OpenContainer(Dispatcher& d, const std::string& file) {
   return SUCCESS;
 }
 
-// Code 14: read the settings to restore them afterwards, then start the update. busy stays
-// set while it runs; its end (FirmwareNotify 16) clears it.
+// Code 14: read the settings to restore them afterwards, then start the update. A display in
+// its boot loader answers no settings query: the kept record of the interrupted update goes
+// back instead. busy stays set while it runs; its end (FirmwareNotify 16) clears it.
 Outcome StartUpdate(Dispatcher& d, const std::string& file) {
   DispatcherState& s = StateOf(d);
-  const Outcome read = ReadSettings(s.deviceLink, s.deviceConfig);
-  if (!read.Ok()) DebugTrace("settings not read before the update: %s", read.detail.c_str());
+  if (!s.deviceLink.bootMode) {
+    const Outcome read = ReadSettings(s.deviceLink, s.deviceConfig);
+    if (!read.Ok()) DebugTrace("settings not read before the update: %s", read.detail.c_str());
+  }
   d.view().ClearUpdateStatus();
   s.firmwareUpdate = std::make_unique<FirmwareUpdate>(s.deviceLink, s.serialPort, s.notifications);
   const Outcome started = s.firmwareUpdate->Start(file, s.deviceConfig, s.currentPort);

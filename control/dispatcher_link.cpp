@@ -14,8 +14,6 @@ namespace vfd {
 namespace {
 
 constexpr int kProgressLingerMs = 30;  // the progress window stays this long after a scan
-// The port name field of the record holds 16 bytes.
-constexpr size_t kCurrentPortMaxChars = 15;
 
 // The window follows the link; a link that came up lends its version to the record.
 void ShowLink(Dispatcher& d) {
@@ -93,15 +91,6 @@ Outcome ConnectTo(Dispatcher& d, const std::string& port) {
   if (port.empty()) {
     d.ErrControl(COMPORT_NOT_SELECT);
     return COMPORT_NOT_SELECT;
-  }
-  if (port.size() > kCurrentPortMaxChars) {
-    const std::string why = "The port name \"" + port + "\" is longer than " +
-                            std::to_string(kCurrentPortMaxChars) +
-                            " characters and cannot be used.\nChoose another port, or give this "
-                            "one a shorter name below /dev (for instance a symbolic link) and "
-                            "list it in VFDCONFIG_PORTS.";
-    d.ShowFailure(why, "Error");
-    return Outcome(COMPORT_NOT_SELECT, why);
   }
   StateOf(d).currentPort = port;
   const Outcome found = ScanOrConnect(d, false);

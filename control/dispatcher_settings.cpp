@@ -76,7 +76,7 @@ std::span<const FunctionEntry> SettingsFunctions() { return kSettingsFunctions; 
 // wrong with it (file, line and why).
 Outcome ImportSettingsFrom(Dispatcher& d, const std::string& file) {
   DispatcherState& s = StateOf(d);
-  const Outcome r = ImportSettings(file, s.deviceConfig);
+  const Outcome r = ImportSettings(file, s.deviceConfig, s.lists.codePageNumbers);
   d.view().RefreshPages();
   if (!r.Ok() || !s.automationMode) d.ErrControl(r);
   return r;

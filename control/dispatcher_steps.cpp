@@ -118,7 +118,7 @@ Verdict Dispatcher::Verify(const std::optional<std::string>& cfg,
   }
   if (cfg) {
     DeviceConfig file{};
-    if (ImportSettings(*cfg, file).Ok()) in.fileConfig = file;
+    if (ImportSettings(*cfg, file, state_.lists.codePageNumbers).Ok()) in.fileConfig = file;
     DeviceConfig device{};
     if (ReadSettings(state_.deviceLink, device).Ok()) in.deviceConfig = device;
     FuncControl(kFuncGetFromDevice);  // the page shows what the display holds

@@ -32,7 +32,4 @@ struct Switch {
 // "/c=a.cfg"). Nothing for an argument that is no switch: the loop ignores it.
 std::optional<Switch> RecogniseSwitch(std::string_view argument);
 
-// A port name given with /p may be at most this long (its field holds 10 bytes).
-inline constexpr size_t kPortArgumentMaxChars = 9;
-
 }  // namespace vfd

@@ -7,24 +7,34 @@
 namespace vfd {
 namespace {
 
-// From the folder of the installed programs to the installed data folder; set by the build
-// from its install folders.
+// From the folder of the installed programs to the installed data and private library
+// folders; set by the build from its install folders.
 constexpr const char* kInstalledDataFromProgram = VFD_INSTALLED_DATA_FROM_PROGRAM;
+constexpr const char* kInstalledLibsFromProgram = VFD_INSTALLED_LIBS_FROM_PROGRAM;
 
 bool Exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
 }
 
-}  // namespace
-
-std::string FindProgramFile(const std::string& programDir, const std::string& name) {
+std::string FindBesideOrInstalled(const std::string& programDir, const char* installedFolder,
+                                  const std::string& name) {
   const std::string beside = programDir + "/" + name;
   if (Exists(beside)) return beside;
   const std::string installed =
-      (std::filesystem::path(programDir) / kInstalledDataFromProgram / name).lexically_normal();
+      (std::filesystem::path(programDir) / installedFolder / name).lexically_normal();
   if (Exists(installed)) return installed;
   return beside;
+}
+
+}  // namespace
+
+std::string FindProgramFile(const std::string& programDir, const std::string& name) {
+  return FindBesideOrInstalled(programDir, kInstalledDataFromProgram, name);
+}
+
+std::string FindProgramLibrary(const std::string& programDir, const std::string& name) {
+  return FindBesideOrInstalled(programDir, kInstalledLibsFromProgram, name);
 }
 
 std::string ThisProgramDir() {

@@ -1,6 +1,7 @@
-// Where the program finds its own files (res/, the external firmware writer): beside the
-// program first, as in a build folder, then in the installed data folder, which lies at a
-// fixed place relative to the program (../share/vfdconfig from bin/). Relative, so that an
+// Where the program finds its own files (res/, the external firmware writer) and its private
+// libraries (the window, the picture decoder): beside the program first, as in a build folder,
+// then in the installed data or library folder, which lies at a fixed place relative to the
+// program (../share/vfdconfig and ../lib/vfdconfig from bin/). Relative, so that an
 // installation moved as a whole (a package unpacked into another root) still finds its files.
 #pragma once
 
@@ -12,6 +13,10 @@ namespace vfd {
 // exists; when neither does, programDir + "/" + name, so that the message about the missing
 // file names the place a build would use.
 std::string FindProgramFile(const std::string& programDir, const std::string& name);
+
+// The same for a private library: beside the program, else the installed private library
+// folder, else the place beside the program.
+std::string FindProgramLibrary(const std::string& programDir, const std::string& name);
 
 // The folder of the running program (the link /proc/self/exe resolved); "." when the system
 // does not say.

@@ -5,7 +5,10 @@
 
 #include <QImage>
 #include <cstdio>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +19,7 @@
 #include "platform/sleeper.h"
 #include "sim/pty_display.h"
 #include "tests/support/listed_posix_port.h"
+#include "tests/support/memory_stream.h"
 #include "tests/support/temp_folder.h"
 #include "ui/picture_file.h"
 
@@ -30,7 +34,10 @@ constexpr int kLogoBytes = 1920;
 struct BatchResult {
   int exitStatus = -1;
   std::string out;
+  std::string err;
 };
+
+
 
 class InProcessBatchTest : public ::testing::Test {
  protected:
@@ -43,20 +50,18 @@ class InProcessBatchTest : public ::testing::Test {
   std::string Port() const { return display->PortName(); }
 
   BatchResult Run(const std::vector<std::string>& switches, bool json = false) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
-    EXPECT_NE(out, nullptr);
+    MemoryStream out;
+    MemoryStream err;
     StartArguments start;
     start.headless = true;
     start.json = json;
     start.switches = switches;
     BatchResult result;
     result.exitStatus = RunHeadless(
-        start, {linkPort, sleeper, pictures, out, FindProgramFile(ThisProgramDir(), "res")});
-    std::fclose(out);
-    result.out.assign(buffer, size);
-    std::free(buffer);
+        start, {linkPort, sleeper, pictures, out.File(), err.File(),
+                FindProgramFile(ThisProgramDir(), "res")});
+    result.out = out.Text();
+    result.err = err.Text();
     return result;
   }
 
@@ -93,8 +98,12 @@ TEST_F(InProcessBatchTest, ConfigureWritesVerifiesAndReports) {
                                        "msg=WELCOME TO OUR STORE1234\r\n"
                                        "DL1=0\r\nDL2=0\r\n");
   const BatchResult r = Run({"/p:" + Port(), "/c:" + cfg, "/v"});
-  EXPECT_EQ(r.exitStatus, 0) << r.out;
-  EXPECT_EQ(r.out.rfind("[PASS!] PASS!\nFirmware Version :PN:VFDSIM V1.00\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("found the display on " + Port() + " at 9600,N,8,1, firmware PN:VFDSIM "
+                        "V1.00\nPASS!\nFirmware Version :PN:VFDSIM V1.00\n", 0),
+            0u)
+      << r.out;
+  EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("\t Baud Rate:19200\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\t 1=ESC/POS\n"), std::string::npos) << r.out;
   const sim::DisplaySettings s = display->Snapshot().settings;
@@ -183,8 +192,10 @@ TEST_F(InProcessBatchTest, LogoFileReachesTheDisplayAsItsDots) {
     StartDisplay(Graphic());
     const std::string picture = Picture("logo.bmp", c.width, c.height, c.black);
     const BatchResult r = Run({"/p:" + Port(), "/l:" + picture, "/q"});
-    EXPECT_EQ(r.exitStatus, 0) << r.out;
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, "found the display on " + Port() + " at 9600,N,8,1, firmware PN:" +
+                         kGraphicFirmware + "\n");
+    EXPECT_EQ(r.err, "");
     std::vector<uint8_t> expected(kLogoBytes, 0);
     for (const auto& [at, byte] : c.litBytes) expected[static_cast<size_t>(at)] = byte;
     const sim::LogoMemory logo = display->Snapshot().logo;
@@ -206,7 +217,6 @@ TEST_F(InProcessBatchTest, LogoThatCannotGoOutFailsWithItsReason) {
   };
   const Case cases[] = {
       {"not a picture", true, true, "notes.bmp", "File can't read", "Cannot read the picture"},
-      {"no such file", true, true, "gone.bmp", "File can't read", "gone.bmp"},
       {"display draws no logo", false, true, "logo.bmp",
        "The firmware not support this function!", "draws no logo"},
       {"no display", true, false, "logo.bmp", "Please connect with device first.",
@@ -242,10 +252,147 @@ TEST_F(InProcessBatchTest, LogoRefusedByACharacterDisplayPrintsWhy) {
   const std::string picture = Picture("logo.bmp", 240, 64, {{0, 0}});
   const BatchResult r = Run({"/p:" + Port(), "/l:" + picture, "/q"});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, "found the display on " + Port() + " at 9600,N,8,1, firmware PN:VFDSIM V1.00\n");
+  EXPECT_EQ(r.err,
             "[Error] The firmware not support this function! | The display's firmware "
             "(PN:VFDSIM V1.00) draws no logo; only a graphic display takes one. Nothing was "
             "sent.\n");
+}
+
+// Before anything is opened, every argument is checked: a typo, a switch without its value
+// or a file that is not there ends the run with status 2 and a message naming it on standard
+// error; no line setting was applied to any port.
+TEST_F(InProcessBatchTest, ArgumentsThatAreNoWellFormedSwitchStopTheRunBeforeAnyPortIsOpened) {
+  struct Case {
+    std::string argument;
+    std::string message;  // what standard error says of it
+  };
+  StartDisplay();
+  const std::string cfg = folder.Write("store.cfg", "010150480302010056\r\nmsg=X\r\n");
+  const std::string pictures = folder.File("pictures");
+  ASSERT_TRUE(std::filesystem::create_directory(pictures));
+  const Case cases[] = {
+      {"--bogus", "unknown option \"--bogus\""},
+      {"hello", "unknown switch \"hello\""},
+      {"/x", "unknown switch \"/x\""},
+      {"/P:" + Port(), "unknown switch \"/P:" + Port() + "\""},
+      {"/p", "/p needs a separator and a value, as in /p:VALUE: \"/p\""},
+      {"/p" + Port(), "/p needs a separator and a value, as in /p:VALUE: \"/p" + Port() + "\""},
+      {"/c:", "/c without a value: \"/c:\""},
+      {"/vx", "/v needs a separator and a value, as in /v:VALUE: \"/vx\""},
+      {"/v:" + folder.File("gone.cfg"),
+       "no file \"" + folder.File("gone.cfg") + "\" (given as \"/v:" + folder.File("gone.cfg") + "\")"},
+      {"/a:all", "/a takes no value: \"/a:all\""},
+      {"/c:" + folder.File("gone.cfg"),
+       "no file \"" + folder.File("gone.cfg") + "\" (given as \"/c:" + folder.File("gone.cfg") + "\")"},
+      {"/u:my update.ebin", "no file \"my update.ebin\" (given as \"/u:my update.ebin\")"},
+      {"/l:" + pictures, "\"" + pictures + "\" is not a file"},
+      {"/c:" + pictures, "\"" + pictures + "\" is not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    for (const bool json : {false, true}) {
+      // The bad argument last: the good ones before it are not carried out either.
+      const BatchResult r = Run({"/p:" + Port(), "/c:" + cfg, c.argument}, json);
+      EXPECT_EQ(r.exitStatus, 2);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.rfind("vfdconfig: " + c.message, 0), 0u) << r.err;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+    EXPECT_TRUE(linkPort.applied.empty()) << "a port was probed at " << linkPort.applied[0];
+  }
+  EXPECT_EQ(display->Snapshot().settings, sim::DisplaySettings{});
+}
+
+// /p takes the port's list name, its device path or any link to it, however long (the stable
+// by-id names); the line after it says where and how the display was found.
+TEST_F(InProcessBatchTest, PortGivenAsPathOrLongLinkIsFoundAndNamed) {
+  StartDisplay();
+  const std::string link =
+      folder.File("usb-Display_Maker_Pole_Display_2x20_0123456789ABCDEF-if00-port0");
+  ASSERT_EQ(::symlink(("/dev/" + Port()).c_str(), link.c_str()), 0);
+  const std::string found = "found the display on " + Port() + " at 9600,N,8,1, firmware " +
+                            "PN:VFDSIM V1.00\n";
+  for (const std::string& given : {Port(), "/dev/" + Port(), link}) {
+    SCOPED_TRACE(given);
+    const BatchResult r = Run({"/p:" + given, "/q"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, found);
+    EXPECT_EQ(r.err, "");
+    const json doc = json::parse(Run({"/p:" + given}, true).out);
+    EXPECT_EQ(doc.at("found"), json::parse(R"({"port": ")" + Port() + R"(", "byId": null,
+        "lineSettings": "9600,N,8,1", "firmware": "PN:VFDSIM V1.00", "bootLoader": false})"));
+    EXPECT_EQ(doc.at("steps")[0].at("result"), 0);
+  }
+}
+
+// A /p that names no port fails with a code and the reason, in the box and in the document.
+TEST_F(InProcessBatchTest, PortThatNamesNothingFailsWithItsCodeAndReason) {
+  StartDisplay();
+  const std::string gone = folder.File("usb-gone-if00-port0");
+  ASSERT_EQ(::symlink("/dev/ttyUSB-never-there", gone.c_str()), 0);
+  const BatchResult r = Run({"/p:" + gone, "/v"}, true);
+  EXPECT_EQ(r.exitStatus, 1);
+  const json doc = json::parse(r.out);
+  ASSERT_EQ(doc.at("steps").size(), 1u) << doc;
+  const json& step = doc.at("steps")[0];
+  EXPECT_EQ(step.at("result"), 1);
+  EXPECT_EQ(step.at("key"), "COMPORT_NOT_SELECT");
+  EXPECT_NE(step.at("reason").get<std::string>().find(gone), std::string::npos) << step;
+  EXPECT_TRUE(doc.at("found").is_null());
+  EXPECT_NE(r.err.find("[Error] Serial Port has invaild setting"), std::string::npos) << r.err;
+}
+
+// A display left in its boot loader by an interrupted update is found by the first /a, and
+// the run says what to do; the switches after it are not carried out unless a /u follows.
+TEST_F(InProcessBatchTest, DisplayInItsBootLoaderIsFoundAndTheRunSaysHowToFinishIt) {
+  sim::DisplayState boot;
+  boot.bootMode = true;
+  StartDisplay(boot);
+  const std::string cfg = folder.Write("store.cfg", "010150480302010056\r\nmsg=X\r\n");
+  const BatchResult r = Run({"/a", "/c:" + cfg, "/v"});
+  EXPECT_EQ(r.exitStatus, 1);
+  // No settings report: the boot loader has no settings to show.
+  EXPECT_EQ(r.out, "found the display on " + Port() + " at 115200,n,8,1, in its boot loader\n");
+  EXPECT_EQ(r.err,
+            "[Error] the display is in its boot loader: an update was interrupted; run "
+            "/u:FILE to finish it\n");
+  EXPECT_TRUE(display->Snapshot().bootMode);
+
+  const json doc = json::parse(Run({"/a"}, true).out);
+  EXPECT_EQ(doc.at("found").at("bootLoader"), true);
+  EXPECT_EQ(doc.at("steps")[0].at("key"), "UPDATE_FAIL");
+  EXPECT_EQ(doc.at("exitStatus"), 1);
+}
+
+// Text from the display is printed as text: a firmware text holding a line feed cannot forge
+// a verdict line in the installer's log.
+TEST_F(InProcessBatchTest, DisplayTextCannotStartALineOfItsOwn) {
+  sim::DisplayState forged;
+  forged.firmwareText = "V1\nPASS!\t\x1b[2J";
+  StartDisplay(forged);
+  const BatchResult r = Run({"/a"});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_NE(r.out.find("firmware PN:V1\\nPASS!\\t\\x1B[2J\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Firmware Version :PN:V1\\nPASS!\\t\\x1B[2J\n"), std::string::npos)
+      << r.out;
+  for (size_t at = 0; (at = r.out.find('\n', at)) != std::string::npos; ++at) {
+    EXPECT_NE(r.out.compare(at + 1, 5, "PASS!"), 0) << r.out;
+  }
+}
+
+// A power-up message typed in UTF-8 reaches the display in the code page the file chooses
+// (code page 2, PC850: u umlaut 0x81, sharp s 0xE1), and the verification passes.
+TEST_F(InProcessBatchTest, Utf8MessageOfASettingsFileReachesTheDisplayInItsCodePage) {
+  StartDisplay();
+  const std::string cfg =
+      folder.Write("store.cfg", "010150480302010056\r\nmsg=Gr\xc3\xbc\xc3\x9f" "e\r\n");
+  const BatchResult r = Run({"/p:" + Port(), "/c:" + cfg, "/v"});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_NE(r.out.find("\nPASS!\n"), std::string::npos) << r.out;
+  const auto& message = display->Snapshot().settings.message;
+  const std::string expected = "Gr\x81\xe1" "e";
+  EXPECT_EQ(std::string(message.begin(), message.begin() + expected.size()), expected);
 }
 
 }  // namespace

@@ -31,6 +31,16 @@ constexpr int kRunLimitMs = 120'000;
 const std::string kNotFoundLine = "[Error] VFD Device Not Found!!\n";
 
 
+// The box lines among standard error's lines (the trace's lines are there too).
+std::string Boxes(const std::string& err) {
+  std::string boxes;
+  size_t start = 0;
+  for (size_t end; (end = err.find('\n', start)) != std::string::npos; start = end + 1) {
+    if (err[start] == '[') boxes += err.substr(start, end + 1 - start);
+  }
+  return boxes;
+}
+
 class BatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,6 +62,10 @@ class BatchTest : public ::testing::Test {
   }
 
   std::string Port() const { return display_->PortName(); }
+  // The line after a /p or /a that found the display at 9600 8N1.
+  std::string FoundLine() const {
+    return "found the display on " + Port() + " at 9600,N,8,1, firmware PN:VFDSIM V1.00\n";
+  }
   std::string StatePath() const { return (dir_ / "display.json").string(); }
 
   std::string WriteFile(const std::string& name, const std::string& content) const {
@@ -131,7 +145,8 @@ TEST_F(BatchTest, ConfigureWritesTheFileReconnectsAndVerifies) {
   const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/v", "/q"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   // The message differs from the file's after the 20th byte only: a pass.
-  EXPECT_EQ(r.out, "[PASS!] PASS!\n");
+  EXPECT_EQ(r.out, FoundLine() + "PASS!\n");
+  EXPECT_EQ(Boxes(r.err), "");
   EXPECT_TRUE(Contains(r.err, "port /p:" + Port())) << r.err;
   EXPECT_TRUE(Contains(r.err, "cfg " + cfg));
   EXPECT_TRUE(Contains(r.err, "verify configure:" + cfg + " bin file:\n"));
@@ -167,25 +182,23 @@ TEST_F(BatchTest, VerifyReportsACommandTypeTheDisplayDidNotTake) {
   const std::string cfg = WriteFile("store.cfg", kStoreCfg);
   const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/v", "/q"});
   EXPECT_EQ(r.exitStatus, 1) << r.err;
-  EXPECT_EQ(r.out, "[Fail!] Fail! Command Type Incorrectly!\n");
+  EXPECT_EQ(r.out, FoundLine() + "[Fail!] Fail! Command Type Incorrectly!\n");
   EXPECT_TRUE(Contains(r.err, "File::49 \t Dev::48")) << r.err;
   const json s = SavedSettings();
   EXPECT_EQ(s.at("baudCode"), "2");  // the rest of the file was written
   EXPECT_EQ(s.at("commandType"), "0");
 }
 
-// A failure inside a switch is reported and the batch goes on; the display keeps its settings.
-TEST_F(BatchTest, MissingSettingsFileIsReportedAndFailsTheVerification) {
+// A settings file that is not there is found before anything is opened: the run ends with
+// status 2, and the display keeps its settings.
+TEST_F(BatchTest, MissingSettingsFileStopsTheRunBeforeAnythingIsSent) {
   StartDisplay();
   const std::string missing = (dir_ / "missing.cfg").string();
   const ProgramResult r = Run({"/p:" + Port(), "/c:" + missing, "/v", "/q"});
-  EXPECT_EQ(r.exitStatus, 1) << r.err;
-  // The box's second line, naming the file, is the settings file reader's.
-  const std::string box = "[Error] File not exist, Please check the file is exist! | " + missing;
-  const std::string verdict = "\n[Fail!] Fail! Configure File Not Read!\n";
-  EXPECT_EQ(r.out.rfind(box, 0), 0u) << r.out;
-  EXPECT_EQ(r.out.find('\n'), r.out.size() - verdict.size()) << r.out;
-  EXPECT_TRUE(r.out.ends_with(verdict)) << r.out;
+  EXPECT_EQ(r.exitStatus, 2) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "vfdconfig: no file \"" + missing + "\" (given as \"/c:" + missing +
+                       "\"); nothing was done (vfdconfig --help lists the switches)\n");
   const json s = SavedSettings();
   EXPECT_EQ(s.at("baudCode"), "1");
   EXPECT_EQ(s.at("message"), "                    ");
@@ -193,7 +206,7 @@ TEST_F(BatchTest, MissingSettingsFileIsReportedAndFailsTheVerification) {
 
 // After a failed /p the loop is left: the /c after it is not carried out. The box says why
 // on its second line; a VFDCONFIG_PORTS name with no serial line behind it is named first.
-TEST_F(BatchTest, PortThatIsNotListedOrTooLongStopsTheBatch) {
+TEST_F(BatchTest, PortThatIsNotThereOrNotListedStopsTheBatch) {
   struct Case {
     const char* name;
     std::string port;
@@ -204,18 +217,20 @@ TEST_F(BatchTest, PortThatIsNotListedOrTooLongStopsTheBatch) {
   const std::string cfg = WriteFile("store.cfg", kStoreCfg);
   const std::string invalid = "[Error] Serial Port has invaild setting, please confirm the setting! | ";
   const Case cases[] = {
-      {"not listed", "ttyUSB7", "",
-       invalid + "There is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 "
-                 "adds a port that the list misses.\n"},
-      {"10 characters, listed", "pts/123456", "pts/123456",
+      {"not there", "ttyUSB-none", "", invalid + "there is no port /dev/ttyUSB-none\n"},
+      {"listed but not there", "pts/123456", "pts/123456",
        "[Warning] VFDCONFIG_PORTS: 'pts/123456' cannot be used: there is no /dev/pts/123456\n" +
-           invalid + "The port name \"pts/123456\" is longer than 9 characters.\n"},
+           invalid + "there is no port /dev/pts/123456\n"},
+      {"there but not listed", "null", "",
+       invalid + "There is no serial port null in the port list; VFDCONFIG_PORTS=null adds a "
+                 "port that the list misses.\n"},
   };
   for (const Case& c : cases) {
     const ProgramResult r = Run({"/p:" + c.port, "/c:" + cfg, "/v"}, Port() + "," + c.listed);
     EXPECT_EQ(r.exitStatus, 1) << c.name;
     // Only the loop's box: no "Device Not Found" of a connect, no verdict of the /v after it.
-    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(Boxes(r.err), c.out) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
   }
   const json s = SavedSettings();
   EXPECT_EQ(s.at("baudCode"), "1");
@@ -231,8 +246,9 @@ TEST_F(BatchTest, BusyPortIsReportedWithTheReason) {
   ASSERT_NE(holder, nullptr);
   const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg});
   EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.out, "");
   // The test holds the port's lock: the box names it.
-  EXPECT_EQ(r.out, "[Error] Serial Port has invaild setting, please confirm the setting! | The "
+  EXPECT_EQ(Boxes(r.err), "[Error] Serial Port has invaild setting, please confirm the setting! | The "
                    "serial port " + Port() + " (/dev/" + Port() + ") is in use by another "
                    "program (app_batch_test, process " + std::to_string(::getpid()) + "). "
                    "Close that program or pick another port, then try again.\n");
@@ -244,7 +260,8 @@ TEST_F(BatchTest, AutoScanWithoutADisplayStopsTheBatch) {
   const std::string cfg = WriteFile("store.cfg", kStoreCfg);
   const ProgramResult r = Run({"/a", "/c:" + cfg});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.out, kNotFoundLine);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Boxes(r.err), kNotFoundLine);
   // That the port was probed and the /c not carried out: batch_in_process_test.cpp.
   EXPECT_EQ(SavedSettings().at("baudCode"), "1");
 }
@@ -263,37 +280,24 @@ TEST_F(BatchTest, AutoScanFindsTheDisplayAndPrintsItsSettings) {
   StartDisplay({"--baud", "38400", "--command-type", "2"});
   const ProgramResult r = Run({"/a", "/v"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("[PASS!] PASS!\nFirmware Version :PN:VFDSIM V1.00\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("found the display on " + Port() + " at 38400,N,8,1, firmware PN:VFDSIM "
+                        "V1.00\nPASS!\nFirmware Version :PN:VFDSIM V1.00\n", 0),
+            0u)
+      << r.out;
   EXPECT_TRUE(Contains(r.out, "\t Serial Port:" + Port() + "\n"));
   EXPECT_TRUE(Contains(r.out, "\t Baud Rate:38400\n"));
   EXPECT_TRUE(Contains(r.out, "\t 2=ADM787\n")) << r.out;
 }
 
-// Arguments that are no switch are ignored; /u and /f with a file that is not there say so
-// (an error each) and write nothing.
-TEST_F(BatchTest, UnknownArgumentsAreIgnoredAndMissingFirmwareAndFontFilesSaySo) {
-  StartDisplay();
-  const ProgramResult ignored = Run({"hello", "-p:x", "/P:x", "/x"});
-  EXPECT_EQ(ignored.exitStatus, 0);
-  EXPECT_EQ(ignored.out, "");
-  EXPECT_FALSE(Contains(ignored.err, "port /P:x"));
-
-  const ProgramResult later = Run({"/u:new.ebin", "/f:shop.luf", "/q"});
-  EXPECT_EQ(later.exitStatus, 1);
-  EXPECT_EQ(later.out,
-            "[Error] File not exist, Please check the file is exist! | cannot read the firmware "
-            "file new.ebin: no such file\n"
-            "[Error] File not exist, Please check the file is exist! | shop.luf does not "
-            "exist\n");
-  EXPECT_TRUE(Contains(later.err, "update /u:new.ebin"));
-  EXPECT_TRUE(Contains(later.err, "Start update Font"));
-  EXPECT_TRUE(Contains(later.err, "Font :shop.luf"));
-
-  // A verification after an update that could not be made never says "PASS!".
-  const ProgramResult verified = Run({"/u:new.ebin", "/v", "/q"});
-  EXPECT_EQ(verified.exitStatus, 1);
-  EXPECT_TRUE(Contains(verified.out, "[Fail!] Fail!")) << verified.out;
-  EXPECT_FALSE(Contains(verified.out, "PASS!")) << verified.out;
+// Without --headless and without a display server the window cannot open: said, status 2.
+TEST_F(BatchTest, NoDisplayServerAndNoHeadlessSaysToUseHeadless) {
+  const ProgramResult r = RunProgram(VFDCONFIG_PATH, {"/a"},
+                                     {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""},
+                                      {"WAYLAND_DISPLAY", ""}},
+                                     kRunLimitMs);
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(Contains(r.err, "--headless")) << r.err;
 }
 
 // The example-image tool takes an option where its file name belongs for what it is: --help
@@ -319,7 +323,12 @@ TEST_F(BatchTest, UpdateLeavesTheNewFirmwareAndTheOldSettings) {
   StartDisplay({"--baud", "19200", "--message", "Old settings kept"});
   const ProgramResult r = Run({"/p:" + Port(), "/u:" + container, "/v", "/q"});
   EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, "[PASS!] PASS!\n");
+  // Found at 19200; the update says what it programmed and which settings went back.
+  EXPECT_EQ(r.out.rfind("found the display on " + Port() + " at 19200,N,8,1", 0), 0u) << r.out;
+  EXPECT_TRUE(Contains(r.out, "\nprogrammed ")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "; restored the settings of ")) << r.out;
+  EXPECT_TRUE(r.out.ends_with("\nPASS!\n")) << r.out;
+  EXPECT_EQ(Boxes(r.err), "");
   EXPECT_TRUE(Contains(r.err, "Wait ProcThreadEnd"));
 
   std::string flash;
@@ -344,7 +353,7 @@ TEST_F(BatchTest, FailedUpdateIsCompletedByASecondRun) {
   const ProgramResult failed = Run({"/p:" + Port(), "/u:" + container, "/q"});
   EXPECT_EQ(failed.exitStatus, 1);
   // The step and the place follow the catalogue's text on the same line.
-  EXPECT_EQ(failed.out,
+  EXPECT_EQ(Boxes(failed.err),
             "[Error] Update Fail! Please restart utility! | go-ahead missing at 0x1000 (no "
             "go-ahead after 2408 of 4104 bytes); the display waits in its boot loader: update "
             "it again\n");
@@ -354,9 +363,17 @@ TEST_F(BatchTest, FailedUpdateIsCompletedByASecondRun) {
   EXPECT_EQ(state.at("bootMode"), true);
 
   StartDisplay();  // switched on again, without the fault
+  // Without a /u the run says what to do and fails; the display stays as it is.
+  const ProgramResult told = Run({"/a", "/v"});
+  EXPECT_EQ(told.exitStatus, 1);
+  EXPECT_EQ(told.out, "found the display on " + Port() + " at 115200,n,8,1, in its boot loader\n");
+  EXPECT_EQ(Boxes(told.err), "[Error] the display is in its boot loader: an update was "
+                             "interrupted; run /u:FILE to finish it\n");
   const ProgramResult second = Run({"/a", "/u:" + container, "/v", "/q"});
   EXPECT_EQ(second.exitStatus, 0) << second.out << second.err;
-  EXPECT_EQ(second.out, "[PASS!] PASS!\n");
+  // The kept record of the first port is the one restored, and the run says so.
+  EXPECT_TRUE(Contains(second.out, "; restored the settings of " + firstPort)) << second.out;
+  EXPECT_TRUE(second.out.ends_with("\nPASS!\n")) << second.out;
   state = SavedState(&flash);
   EXPECT_TRUE(FlashHolds(flash, image));
   EXPECT_EQ(state.at("bootMode"), false);
@@ -411,7 +428,8 @@ TEST_F(BatchTest, FontFileIsWrittenToTheDisplayAndTheWorkingCopyDeleted) {
   EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
   // The offer of the working copy is answered OK (it does not load: too short), then the
   // file is imported and written without a question or a success box.
-  EXPECT_EQ(r.out, "[Confirm] The last font table not be save, do you want to open it?\n");
+  EXPECT_EQ(r.out, "[Confirm] The last font table not be save, do you want to open it?\n" +
+                       FoundLine());
   EXPECT_TRUE(Contains(r.err, "Font :" + luf));
   EXPECT_FALSE(fs::exists(cache / "vfdconfig" / "Font.tmp"));
 
@@ -427,7 +445,8 @@ TEST_F(BatchTest, FailedFontWriteExitsWithOne) {
   const std::string luf = WriteFile("shop.luf", MakeFontFile().text);
   const ProgramResult r = Run({"/p:" + Port(), "/f:" + luf, "/q"});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, FoundLine());
+  EXPECT_EQ(Boxes(r.err),
             "[Error] Write data fail, Please make sure device cable has correct plug-in. | the "
             "display refused character 0x41 (answer 0x15)\n");
   EXPECT_EQ(display_->Stop(), 0);
@@ -440,7 +459,8 @@ TEST_F(BatchTest, FailedFontWriteExitsWithOne) {
 
 // A /c whose file is refused ends there: nothing is written to the display, not even the
 // record read at connect (whose message, cut at its zero byte, would damage the display's).
-// A file with line codes outside the display's settings is refused whole; a folder is no file.
+// A file with line codes outside the display's settings is refused whole. (A folder given as
+// the file is refused before anything is opened: batch_in_process_test.cpp.)
 TEST_F(BatchTest, ARefusedSettingsFileWritesNothing) {
   // The display's message holds a zero byte.
   std::ofstream(StatePath()) << R"({"settings": {"message": [72, 73, 0, 32, 32, 32, 32, 32, 32,
@@ -454,16 +474,17 @@ TEST_F(BatchTest, ARefusedSettingsFileWritesNothing) {
   const std::string outside = WriteFile("outside.cfg", "010152480302010056\r\nmsg=NEW\r\n");
   const Case cases[] = {
       {"baud code 52", outside, outside + " line 1: the baud rate value 52"},
-      {"folder", dir_.string(), dir_.string() + " is a folder, not a file"},
   };
   for (const Case& c : cases) {
     const ProgramResult r = Run({"/p:" + Port(), "/c:" + c.file, "/q"});
     EXPECT_EQ(r.exitStatus, 1) << c.name;
-    EXPECT_EQ(r.out.rfind("[Error] File can't read, Please check the file is exist! | " + c.reason,
+    const std::string boxes = Boxes(r.err);
+    EXPECT_EQ(boxes.rfind("[Error] File can't read, Please check the file is exist! | " + c.reason,
                           0),
               0u)
-        << r.out;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        << boxes;
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 1) << boxes;
+    EXPECT_EQ(r.out, FoundLine());
   }
   const json s = SavedSettings();
   EXPECT_EQ(s.at("message").at(2), 0);
@@ -478,7 +499,7 @@ TEST_F(BatchTest, AShortMessageIsPaddedAndVerifies) {
   const std::string cfg = WriteFile("short.cfg", "010149480000000056\r\nmsg=SHORT\r\n");
   const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/v", "/q"});
   EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, "[PASS!] PASS!\n");
+  EXPECT_EQ(r.out, FoundLine() + "PASS!\n");
   EXPECT_EQ(SavedSettings().at("message"), "SHORT               ");
 }
 
@@ -488,7 +509,8 @@ TEST_F(BatchTest, ConfigureWithoutAConnectedDisplayFails) {
   const std::string cfg = WriteFile("store.cfg", kStoreCfg);
   const ProgramResult r = Run({"/c:" + cfg, "/q"});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.out, "[Error] Please connect with device first. | No display is connected: give "
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Boxes(r.err), "[Error] Please connect with device first. | No display is connected: give "
                    "/p:PORT or /a before /c:" + cfg + "; nothing was written.\n");
   EXPECT_EQ(SavedSettings().at("baudCode"), "1");
 }
@@ -500,8 +522,10 @@ TEST_F(BatchTest, ADisplayLostDuringConfigureFailsTheRun) {
   const std::string cfg = WriteFile("store.cfg", kStoreCfg);
   const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/q"});
   EXPECT_EQ(r.exitStatus, 1) << r.err;
-  EXPECT_TRUE(r.out.starts_with("[Error] ")) << r.out;
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_EQ(r.out, FoundLine());
+  const std::string boxes = Boxes(r.err);
+  EXPECT_TRUE(boxes.starts_with("[Error] ")) << boxes;
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 1) << boxes;
 }
 
 // What a file or the display holds reaches the installer's terminal escaped: a file's
@@ -512,9 +536,31 @@ TEST_F(BatchTest, BytesATerminalWouldActOnAreShownEscaped) {
       WriteFile("evil.cfg", "010149480000000056\r\nmsg=HI\r\nDL1=\x1b]0;owned\x07\r\n");
   const ProgramResult r = Run({"/p:" + Port(), "/c:" + cfg, "/q"});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_TRUE(Contains(r.out, "DL1 value \"\\x1b]0;owned\\x07\"")) << r.out;
-  EXPECT_FALSE(Contains(r.out, "\x1b")) << r.out;
-  EXPECT_FALSE(Contains(r.out, "\x07")) << r.out;
+  EXPECT_TRUE(Contains(r.err, "DL1 value \"\\x1b]0;owned\\x07\"")) << r.err;
+  EXPECT_FALSE(Contains(Boxes(r.err), "\x1b")) << r.err;
+  EXPECT_FALSE(Contains(Boxes(r.err), "\x07")) << r.err;
+}
+
+// In a headless run an argument that is no switch, or a file that is not there, ends the run
+// at once with status 2 and a message naming it on standard error; nothing is opened.
+// (Each kind of argument: batch_in_process_test.cpp.)
+TEST_F(BatchTest, WrongArgumentsEndTheRunWithStatusTwoBeforeAnythingIsOpened) {
+  StartDisplay();
+  const std::string font = WriteFile("shop.luf", MakeFontFile().text);
+  const std::string cfg = WriteFile("store.cfg", kStoreCfg);
+  for (const std::vector<std::string>& switches :
+       {std::vector<std::string>{"/p:" + Port(), "/c:" + cfg, "hello"},
+        {"/p:" + Port(), "/c:" + cfg, "/u:new.ebin"},
+        {"/p:" + Port(), "/f:" + font, "--bogus"}}) {
+    const ProgramResult r = Run(switches);
+    EXPECT_EQ(r.exitStatus, 2) << switches.back();
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("vfdconfig: ")) << r.err;
+  }
+  std::string flash;
+  const json state = SavedState(&flash);
+  EXPECT_EQ(state.at("font").at("userGlyph"), std::string(224, '0'));
+  EXPECT_EQ(state.at("settings").at("baudCode"), "1");
 }
 
 }  // namespace

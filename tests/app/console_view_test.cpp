@@ -9,12 +9,13 @@
 
 #include "platform/sleeper.h"
 #include "tests/device/fake_link_port.h"
+#include "tests/support/memory_stream.h"
 
 namespace vfd {
 namespace {
 
 TEST(ConsoleViewTest, EveryBoxIsOneLine) {
-  EXPECT_EQ(BoxLine("PASS!", "PASS!"), "[PASS!] PASS!");
+  EXPECT_EQ(BoxLine("PASS!", "PASS!"), "PASS!");  // a text that is its own title: once
   EXPECT_EQ(BoxLine("Confirm", "This file already exists.\nWould you like to replace it?"),
             "[Confirm] This file already exists. | Would you like to replace it?");
   EXPECT_EQ(BoxLine("Error", "File can't read\r\n\r\nstore.cfg line 1: too short\n"),
@@ -45,16 +46,19 @@ TEST(ConsoleViewTest, CharactersATerminalWouldActOnAreShownEscaped) {
   EXPECT_EQ(BoxLine("Error", "msg=\x1b[2J"), "[Error] msg=\\x1b[2J");
 }
 
-TEST(ConsoleViewTest, PrintsEveryBoxAndAnswersOkOrYes) {
-  char* buffer = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  ASSERT_NE(out, nullptr);
+// Results on standard output, failures and warnings on standard error; the verdict is a
+// result either way.
+TEST(ConsoleViewTest, PrintsEveryBoxOnItsStreamAndAnswersOkOrYes) {
+  test::MemoryStream out;
+  test::MemoryStream err;
+  ASSERT_NE(out.File(), nullptr);
+  ASSERT_NE(err.File(), nullptr);
   test::FakeLinkPort port;
   MessageCatalogue catalogue;
   ChoiceLists lists;
   Dispatcher dispatcher(port, port.sleeper(), catalogue, lists);
-  ConsoleView console(out, dispatcher);
+  ConsoleView console(out.File(), err.File(), dispatcher);
+  dispatcher.AttachView(console);
 
   EXPECT_EQ(console.ShowBox("Success", "Result", kBoxOk), kAnswerOk);
   EXPECT_EQ(console.ShowBox("Sure?", "Warning", kBoxOkCancel), kAnswerOk);
@@ -62,18 +66,23 @@ TEST(ConsoleViewTest, PrintsEveryBoxAndAnswersOkOrYes) {
   EXPECT_EQ(console.ShowBox("Replace?", "Confirm", kBoxYesNoCancel), kAnswerYes);
   EXPECT_FALSE(console.AskFile(false, "cfg file|*.cfg", "").has_value());
   EXPECT_FALSE(console.AskFile(true, "cfg file|*.cfg", "cfg").has_value());
-  EXPECT_EQ(console.ShowBox("Fail! Parity Incorrectly!", "Fail!", kBoxOk), kAnswerOk);
-  std::fclose(out);
+  dispatcher.ShowFailure("Write failed", "Write Device");  // a failure under any title
+  console.ShowResult("found the display on pts/4");
+  EXPECT_EQ(console.ShowBox("PASS!", "PASS!", kBoxOk), kAnswerOk);
+  dispatcher.ShowFailure("Fail! Parity Incorrectly!", "Fail!");
 
-  EXPECT_EQ(std::string(buffer, size),
+  EXPECT_EQ(out.Text(),
             "[Result] Success\n"
-            "[Warning] Sure?\n"
             "[Close Serial Port] Close?\n"
             "[Confirm] Replace?\n"
+            "found the display on pts/4\n"
+            "PASS!\n"
+            "[Fail!] Fail! Parity Incorrectly!\n");
+  EXPECT_EQ(err.Text(),
+            "[Warning] Sure?\n"
             "[Open] cfg file|*.cfg: no file dialog without a screen, cancelled\n"
             "[Save] cfg file|*.cfg: no file dialog without a screen, cancelled\n"
-            "[Fail!] Fail! Parity Incorrectly!\n");
-  std::free(buffer);
+            "[Write Device] Write failed\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // nothing else, whatever boxes the run showed, and it says what the display holds.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -66,31 +67,33 @@ TEST_F(JsonRunTest, ConfiguredDisplayWithItsSettingsAndVerdict) {
 // A step that failed with a result code carries it; a failed verification has none.
 TEST_F(JsonRunTest, EachStepWithItsResultCode) {
   StartDisplay(VFDSIM_PATH);
-  const std::string missing = (dir_ / "missing.cfg").string();
-  const json doc = Run({"/a", "/c:" + missing, "/v"}, 1);
+  const std::string refused = (dir_ / "refused.cfg").string();
+  std::ofstream(refused, std::ios::binary) << "010152480302010056\r\nmsg=NEW\r\n";  // baud 52
+  const json doc = Run({"/a", "/c:" + refused, "/v"}, 1);
   const json& steps = doc.at("steps");
   ASSERT_EQ(steps.size(), 3u) << doc;
   EXPECT_EQ(steps[0].at("failed"), false);
   EXPECT_EQ(steps[1].at("failed"), true);
-  EXPECT_EQ(steps[1].at("result"), 9);
-  EXPECT_EQ(steps[1].at("key"), "FILE_NOT_EXIST");
+  EXPECT_EQ(steps[1].at("result"), 8);
+  EXPECT_EQ(steps[1].at("key"), "FILE_READ_ERROR");
   const std::string text = steps[1].at("text");
-  EXPECT_EQ(text.rfind("File not exist, Please check the file is exist!\n", 0), 0u) << text;
-  EXPECT_NE(text.find(missing), std::string::npos) << text;
+  EXPECT_EQ(text.rfind("File can't read, Please check the file is exist!\n", 0), 0u) << text;
+  EXPECT_NE(text.find(refused), std::string::npos) << text;
   // The reason is the detail line alone, naming the file.
   EXPECT_EQ(text.substr(text.find('\n') + 1), steps[1].at("reason")) << doc;
-  EXPECT_NE(steps[1].at("reason").get<std::string>().find(missing), std::string::npos);
+  EXPECT_NE(steps[1].at("reason").get<std::string>().find(refused), std::string::npos);
   EXPECT_EQ(steps[0].at("reason"), "");
   EXPECT_EQ(steps[2], json({{"switch", "/v"}, {"failed", true}, {"result", nullptr},
                             {"key", nullptr}, {"text", "Fail! Configure File Not Read!"},
-                            {"reason", "Fail! Configure File Not Read!"},
+                            {"reason", "Fail! Configure File Not Read!"}, {"detail", ""},
                             {"interrupted", false}}));
   EXPECT_EQ(doc.at("verify").at("passed"), false);
   EXPECT_EQ(doc.at("port"), Port());  // still connected: its settings are reported
   EXPECT_EQ(doc.at("settings").at("baudRate"), 9600);
 }
 
-// A port that is not listed ends the batch: no display, no verdict, the box in the list.
+// A port that is not there ends the batch: no display, no verdict, the box in the list, the
+// step with its result code and reason.
 TEST_F(JsonRunTest, FailedBatchStillPrintsTheDocument) {
   StartDisplay(VFDSIM_PATH);
   const json doc = Run({"/p:ttyUSB7", "/c:" WELCOME_CFG_PATH, "/v"}, 1);
@@ -99,13 +102,12 @@ TEST_F(JsonRunTest, FailedBatchStillPrintsTheDocument) {
   EXPECT_EQ(doc.at("verify"), nullptr);
   EXPECT_EQ(doc.at("messages"),
             json::parse(R"([{"title": "Error", "text":
-                "Serial Port has invaild setting, please confirm the setting!\nThere is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 adds a port that the list misses."}])"));
+                "Serial Port has invaild setting, please confirm the setting!\nthere is no port /dev/ttyUSB7"}])"));
   EXPECT_EQ(doc.at("steps"),
-            json::parse(R"([{"switch": "/p:ttyUSB7", "failed": true, "result": null,
-                "key": null,
-                "text": "Serial Port has invaild setting, please confirm the setting!\nThere is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 adds a port that the list misses.",
-                "reason": "There is no serial port ttyUSB7 in the port list; VFDCONFIG_PORTS=ttyUSB7 adds a port that the list misses.",
-                "interrupted": false}])"));
+            json::parse(R"([{"switch": "/p:ttyUSB7", "failed": true, "result": 1,
+                "key": "COMPORT_NOT_SELECT", "detail": "",
+                "text": "Serial Port has invaild setting, please confirm the setting!\nthere is no port /dev/ttyUSB7",
+                "reason": "there is no port /dev/ttyUSB7", "interrupted": false}])"));
   EXPECT_EQ(doc.at("exitStatus"), 1);
   EXPECT_EQ(SavedSettings().at("baudCode"), "1");  // nothing was written
 }

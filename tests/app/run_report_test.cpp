@@ -31,11 +31,14 @@ TEST(RunReportTest, ARunWithItsStepsSettingsAndVerdict) {
   r.port = "pts/4";
   r.versionText = "PN:VFD220 V1.00";
   r.settings = StoreSettings();
-  r.steps = {{"/p:pts/4", false, 0, "", ""},
+  r.found = FoundDisplay{"ttyUSB0", "/dev/serial/by-id/usb-0403-if00-port0", "9600,N,8,1",
+                         "PN:VFD220 V1.00", false};
+  r.steps = {{"/p:/dev/serial/by-id/usb-0403-if00-port0", false, 0, "", "", ""},
+             {"/u:new.ebin", false, 0, "", "", "programmed 7QXWT-V2.00"},
              {"/c:gone.cfg", true, 9, "File not exist, Please check the file is exist!\ngone.cfg",
-              "gone.cfg"},
+              "gone.cfg", ""},
              {"/v", true, std::nullopt, "Fail! Configure File Not Read!",
-              "Fail! Configure File Not Read!"}};
+              "Fail! Configure File Not Read!", ""}};
   r.messages = {{"Error", "File not exist, Please check the file is exist!\ngone.cfg"},
                 {"Fail!", "Fail! Configure File Not Read!"}};
   r.verify = RunReport::Verdict{false, "Fail! Configure File Not Read!"};
@@ -44,6 +47,10 @@ TEST(RunReportTest, ARunWithItsStepsSettingsAndVerdict) {
   const std::string text = RunReportJson(r);
   EXPECT_TRUE(text.ends_with("}\n"));
   EXPECT_EQ(json::parse(text), json::parse(R"json({
+    "version": 2,
+    "program": {"name": "vfdconfig", "version": ")json" VFD_VERSION_TEXT R"json("},
+    "found": {"port": "ttyUSB0", "byId": "/dev/serial/by-id/usb-0403-if00-port0",
+              "lineSettings": "9600,N,8,1", "firmware": "PN:VFD220 V1.00", "bootLoader": false},
     "port": "pts/4",
     "identity": "PN:VFD220 V1.00",
     "firmware": "VFD220 V1.00",
@@ -58,14 +65,16 @@ TEST(RunReportTest, ARunWithItsStepsSettingsAndVerdict) {
       "message": "WELCOME TO OUR STORE"
     },
     "steps": [
-      {"switch": "/p:pts/4", "failed": false, "result": 0, "key": "SUCCESS", "text": "",
-       "reason": "", "interrupted": false},
+      {"switch": "/p:/dev/serial/by-id/usb-0403-if00-port0", "failed": false, "result": 0,
+       "key": "SUCCESS", "text": "", "reason": "", "detail": "", "interrupted": false},
+      {"switch": "/u:new.ebin", "failed": false, "result": 0, "key": "SUCCESS", "text": "",
+       "reason": "", "detail": "programmed 7QXWT-V2.00", "interrupted": false},
       {"switch": "/c:gone.cfg", "failed": true, "result": 9, "key": "FILE_NOT_EXIST",
        "text": "File not exist, Please check the file is exist!\ngone.cfg",
-       "reason": "gone.cfg", "interrupted": false},
+       "reason": "gone.cfg", "detail": "", "interrupted": false},
       {"switch": "/v", "failed": true, "result": null, "key": null,
        "text": "Fail! Configure File Not Read!", "reason": "Fail! Configure File Not Read!",
-       "interrupted": false}
+       "detail": "", "interrupted": false}
     ],
     "messages": [
       {"title": "Error", "text": "File not exist, Please check the file is exist!\ngone.cfg"},
@@ -80,8 +89,8 @@ TEST(RunReportTest, ARunWithItsStepsSettingsAndVerdict) {
 // A run stopped by a signal: the step it came in is marked, the signal named.
 TEST(RunReportTest, AStoppedRunMarksItsStepAndNamesTheSignal) {
   RunReport r;
-  r.steps = {{"/p:pts/4", false, 0, "", ""},
-             {"/f:shop.luf", true, 6, "Write data fail", "stopped on request", true}};
+  r.steps = {{"/p:pts/4", false, 0, "", "", ""},
+             {"/f:shop.luf", true, 6, "Write data fail", "stopped on request", "", true}};
   r.exitStatus = 130;
   r.stoppedBy = "SIGINT";
   const json doc = json::parse(RunReportJson(r));
@@ -95,7 +104,10 @@ TEST(RunReportTest, AStoppedRunMarksItsStepAndNamesTheSignal) {
 // Nothing connected and no /v: the keys are there, with null; lists are empty.
 TEST(RunReportTest, WithoutADisplayTheKeysStayWithNull) {
   const json doc = json::parse(RunReportJson(RunReport{}));
-  EXPECT_EQ(doc, json::parse(R"json({"port": null, "identity": null, "firmware": null,
+  EXPECT_EQ(doc, json::parse(R"json({"version": 2,
+                                 "program": {"name": "vfdconfig",
+                                             "version": ")json" VFD_VERSION_TEXT R"json("},
+                                 "found": null, "port": null, "identity": null, "firmware": null,
                                  "settings": null, "steps": [], "messages": [],
                                  "verify": null, "exitStatus": 0,
                                  "stoppedBy": null})json"));
@@ -111,7 +123,7 @@ TEST(RunReportTest, OddValuesKeepTheirTextAndBadBytesAreReplaced) {
   in.parity = "No\xff";            // not UTF-8
   r.settings = in;
   r.messages = {{"Error", "bad \xc3"}};
-  r.steps = {{"/x", true, 99, "", ""}};
+  r.steps = {{"/x", true, 99, "", "", ""}};
   const json doc = json::parse(RunReportJson(r));
   EXPECT_EQ(doc.at("identity"), "BOOT1");
   EXPECT_EQ(doc.at("firmware"), nullptr);

@@ -168,7 +168,7 @@ TEST_F(AnsiblePlaybookTest, ATillWithoutAReportFromVfdconfigFailsWithAJsonReport
       {"program missing", {{"vfdconfig", missing}}, false, "vfdconfig did not run"},
       {"program printing nothing", {{"vfdconfig", "/bin/false"}}, false,
        "vfdconfig printed no JSON report (exit status 1)"},
-      {"port not on the till", {{"vfd_port", "ttyNONE"}}, true, "no serial port ttyNONE"},
+      {"port not on the till", {{"vfd_port", "ttyNONE"}}, true, "there is no port /dev/ttyNONE"},
   };
   StartDisplay(VFDSIM_PATH);
   for (const Case& c : cases) {

@@ -39,10 +39,11 @@ TEST_F(FirmwareFilesTest, MissingOrUnreadableFileIsNotThere) {
 TEST_F(FirmwareFilesTest, ALoopOfLinksIsReportedAsSuch) {
   const std::string loop = folder.File("loop.ebin");
   std::filesystem::create_symlink(loop, loop);
-  std::string why;
-  EXPECT_EQ(CheckFile(loop, &why).code, FILE_NOT_EXIST);
-  EXPECT_NE(why.find("Too many levels of symbolic links"), std::string::npos) << why;
-  EXPECT_EQ(why.find("no such file"), std::string::npos) << why;
+  const FileCheck check = CheckFile(loop);
+  EXPECT_EQ(check.code, FILE_NOT_EXIST);
+  EXPECT_NE(check.reason.find("Too many levels of symbolic links"), std::string::npos)
+      << check.reason;
+  EXPECT_EQ(check.reason.find("no such file"), std::string::npos) << check.reason;
 }
 
 TEST_F(FirmwareFilesTest, ContainerBesideTheImageDecodesToTheImage) {

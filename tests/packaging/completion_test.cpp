@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "program_run.h"
@@ -62,7 +65,7 @@ class CompletionTest : public ::testing::Test {
 
 TEST_F(CompletionTest, SwitchesAndTheirValues) {
   const Case cases[] = {
-      {"vfdconfig /", "/a\n/c:\n/f:\n/l:\n/p:\n/q\n/u:\n/v\n"},
+      {"vfdconfig /", "/a\n/c:\n/f:\n/l:\n/p:\n/q\n/u:\n/v\n/v:\n"},
       {"vfdconfig /c", "/c:\n"},
       {"vfdconfig --h", "--headless\n--help\n"},
       {"vfdconfig --headless --j", "--json\n"},
@@ -71,14 +74,14 @@ TEST_F(CompletionTest, SwitchesAndTheirValues) {
       {"vfdconfig /c:", "OLD.CFG\nshop/\nstore.cfg\n"},
       {"vfdconfig /c:st", "store.cfg\n"},
       {"vfdconfig /c=st", "store.cfg\n"},  // any separator; '=' breaks words too
-      {"vfdconfig /v", "/v\n"},
+      {"vfdconfig /v", "/v\n/v:\n"},
       {"vfdconfig /v:", "OLD.CFG\nshop/\nstore.cfg\n"},  // the settings file to compare with
       {"vfdconfig /u:", "new.ebin\nshop/\n"},
       {"vfdconfig /f:", "font.luf\nshop/\n"},
       {"vfdconfig /l:", "logo.BMP\nmark.png\nshop/\n"},
       {"vfdconfig /p:", "pts/12\npts/4\n"},
       {"vfdconfig /p:pts/1", "pts/12\n"},
-      {"vfdconfig --headless /a /c:store.cfg /", "/a\n/c:\n/f:\n/l:\n/p:\n/q\n/u:\n/v\n"},
+      {"vfdconfig --headless /a /c:store.cfg /", "/a\n/c:\n/f:\n/l:\n/p:\n/q\n/u:\n/v\n/v:\n"},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -88,12 +91,58 @@ TEST_F(CompletionTest, SimulatedDisplayOptionsAndTheirValues) {
       {"vfdsim --st", "--state\n--stdin-eof\n"},
       {"vfdsim --baud ", "19200\n38400\n4800\n9600\n"},
       {"vfdsim --fault s", "short-defaults\nshort-message\nsilent\nsplit-answers\n"},
-      {"vfdsim --fault v", "vanish=\n"},
+      {"vfdsim --fault v", "vanish-after-line-change\nvanish=\n"},
       {"vfdsim --w", "--window\n"},
       {"vfdsim --state ", "shop/\nstate.json\n"},
       {"vfdsim --message ", ""},  // free text: nothing offered
   };
   for (const Case& c : cases) Check(c);
+}
+
+// What a program's --help lists, as the completion offers it: every line's option or switch
+// ("/p:PORT" as "/p:"), every fault ("erase-fail=ADDR" as "erase-fail=").
+std::set<std::string> ListedInHelp(const char* program, const std::regex& entry) {
+  const ProgramResult r = RunProgram(program, {"--help"}, {}, kBashLimitMs);
+  EXPECT_EQ(r.exitStatus, 0) << program;
+  std::set<std::string> listed;
+  std::istringstream lines(r.out);
+  std::smatch m;
+  for (std::string line; std::getline(lines, line);) {
+    if (!std::regex_search(line, m, entry)) continue;
+    listed.insert(m[1].str() + (m[2].length() > 0 ? m[2].str().substr(0, 1) : ""));
+  }
+  return listed;
+}
+
+std::set<std::string> Replies(const std::string& text) {
+  std::set<std::string> replies;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) replies.insert(line);
+  return replies;
+}
+
+// A switch, option or fault added to a program is offered by the completion too.
+TEST_F(CompletionTest, EverySwitchOptionAndFaultOfTheHelpIsOffered) {
+  struct Listing {
+    const char* program;
+    std::regex entry;  // group 1: the word; group 2: its value's separator and name
+    const char* line;  // the line whose completion offers them
+  };
+  const Listing listings[] = {
+      {VFDCONFIG_PATH, std::regex(R"(^  (?:-h, )?(--[a-z-]+|/[a-z])(:[A-Z]+)?( |$))"),
+       "vfdconfig "},
+      {VFDSIM_PATH, std::regex(R"(^  (--(?!fault)[a-z-]+)()( |$))"), "vfdsim "},
+      {VFDSIM_PATH, std::regex(R"(^  --fault ([a-z-]+)(=[A-Z]+)?( |$))"), "vfdsim --fault "},
+  };
+  for (const Listing& l : listings) {
+    SCOPED_TRACE(l.line);
+    const std::set<std::string> listed = ListedInHelp(l.program, l.entry);
+    EXPECT_FALSE(listed.empty()) << "the help's entries were not recognised";
+    const ProgramResult r =
+        RunProgram("/bin/bash", {"-c", kComplete, "bash", dir_.string(), l.line}, {}, kBashLimitMs);
+    const std::set<std::string> offered = Replies(r.out);
+    for (const std::string& word : listed) EXPECT_TRUE(offered.contains(word)) << word;
+  }
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ TEST_F(DebTest, CarriesTheProgramsAndTheirFiles) {
   const std::vector<std::string> files = {
       "bin/vfdconfig",
       "bin/vfdsim",
+      std::string(VFD_PRIVATE_LIBDIR) + "/libvfdconfig-window.so",
+      std::string(VFD_PRIVATE_LIBDIR) + "/libvfdconfig-picture.so",
       "share/applications/" + kAppId + ".desktop",
       "share/metainfo/" + kAppId + ".metainfo.xml",
       apps + kAppId + ".png",
@@ -180,7 +182,9 @@ TEST_F(DebTest, InstalledCopiesConfigureTheSimulatedDisplay) {
   const fs::path cfg = Installed("share/doc/vfdconfig/examples/welcome.cfg");
   const ProgramResult configured = RunInstalled({"/a", "/c:" + cfg.string(), "/v"}, port);
   EXPECT_EQ(configured.exitStatus, 0) << configured.out << configured.err;
-  EXPECT_EQ(configured.out.rfind("[PASS!] PASS!\n", 0), 0u) << configured.out;
+  // The found line, then the verdict.
+  EXPECT_EQ(configured.out.rfind("found the display on " + port, 0), 0u) << configured.out;
+  EXPECT_TRUE(Contains(configured.out, "\nPASS!\n")) << configured.out;
 
   const nlohmann::json settings = SavedSettings();
   EXPECT_EQ(settings.at("baudCode"), "2");
@@ -202,10 +206,30 @@ TEST_F(DebTest, InstalledCopyReadsTheTextsOfTheInstalledDataFolder) {
   ASSERT_NE(changed, text);
   std::ofstream(config, std::ios::binary | std::ios::trunc) << changed;
 
-  // /c without a display: the box of catalogue entry 4, in the installed text.
-  const ProgramResult r = RunInstalled({"/c:" + (dir_ / "store.cfg").string(), "/q"}, "");
-  EXPECT_TRUE(Contains(r.out, "[Error] Installed texts: connect first | No display is connected"))
-      << r.out;
+  // /c without a display: the box of catalogue entry 4, in the installed text, on standard
+  // error. (The file must be there: a missing one ends the run before any step.)
+  const fs::path cfg = dir_ / "store.cfg";
+  std::ofstream(cfg, std::ios::binary) << "010150480302010056\r\nmsg=X\r\n";
+  const ProgramResult r = RunInstalled({"/c:" + cfg.string(), "/q"}, "");
+  EXPECT_TRUE(Contains(r.err, "[Error] Installed texts: connect first | No display is connected"))
+      << r.err;
+}
+
+// The installed program loads the picture decoder from the installed private library folder:
+// the example logo reaches a display that draws one.
+TEST_F(DebTest, InstalledCopySendsTheExampleLogo) {
+  StartDisplay(Program("vfdsim"), {"--firmware", "7QXKRT0 V8.00"});
+  const fs::path logo = Installed("share/doc/vfdconfig/examples/logo-240x64.bmp");
+  const ProgramResult r = RunInstalled({"/p:" + Port(), "/l:" + logo.string(), "/q"}, Port());
+  EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(display_->Stop(), 0);
+  const nlohmann::json state = nlohmann::json::parse(std::ifstream(StatePath()));
+  bool lit = false;
+  for (const std::string page : state.at("logo")) {
+    lit = lit || page.find_first_not_of('0') != std::string::npos;
+  }
+  EXPECT_TRUE(lit) << "the display holds no logo";
 }
 
 // Debian's rules for what a package carries: a machine-readable copyright file naming the

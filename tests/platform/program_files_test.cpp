@@ -1,5 +1,5 @@
-// The program's own files: beside the program (a build folder) before the installed data
-// folder, laid out here as an installation under a scratch root.
+// The program's own files and private libraries: beside the program (a build folder) before
+// the installed data or library folder, laid out here as an installation under a scratch root.
 #include "platform/program_files.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@ class ProgramFilesTest : public ::testing::Test {
   // The install folders of this build (GNUInstallDirs), under the scratch root.
   fs::path ProgramDir() const { return root_ / "usr" / VFD_INSTALL_BINDIR; }
   fs::path DataDir() const { return root_ / "usr" / VFD_INSTALL_DATADIR / "vfdconfig"; }
+  fs::path LibraryDir() const { return root_ / "usr" / VFD_INSTALL_LIBDIR / "vfdconfig"; }
 
   static void Touch(const fs::path& path) { std::ofstream(path) << "x"; }
 
@@ -48,6 +49,21 @@ TEST_F(ProgramFilesTest, BesideTheProgramWinsOverTheInstalledFolder) {
 TEST_F(ProgramFilesTest, NeitherPlaceNamesTheFolderBesideTheProgram) {
   Touch(DataDir() / "other");
   EXPECT_EQ(FindProgramFile(ProgramDir(), "res"), (ProgramDir() / "res").string());
+}
+
+// A library is looked for among the libraries, never in the data folder, and the other way round.
+TEST_F(ProgramFilesTest, LibrariesBesideTheProgramElseInTheInstalledLibraryFolder) {
+  const std::string name = "libvfdconfig-window.so";
+  fs::create_directories(LibraryDir());
+  Touch(DataDir() / name);
+  EXPECT_EQ(FindProgramLibrary(ProgramDir(), name), (ProgramDir() / name).string());
+  Touch(LibraryDir() / name);
+  EXPECT_EQ(FindProgramLibrary(ProgramDir(), name), (LibraryDir() / name).string());
+  Touch(LibraryDir() / "only-a-library");
+  EXPECT_EQ(FindProgramFile(ProgramDir(), "only-a-library"),
+            (ProgramDir() / "only-a-library").string());
+  Touch(ProgramDir() / name);
+  EXPECT_EQ(FindProgramLibrary(ProgramDir(), name), (ProgramDir() / name).string());
 }
 
 }  // namespace

@@ -120,19 +120,19 @@ TEST_F(DispatcherLinkTest, ConnectToSilentDisplayShowsNoBoxAndLeavesThePortListF
   EXPECT_FALSE(progress->isVisible());
 }
 
-TEST_F(DispatcherLinkTest, PortNameLongerThanFifteenCharactersIsRefusedWithAReason) {
+// A stable name is long: the connect tries it as it is, for the probe to say what it finds.
+TEST_F(DispatcherLinkTest, LongPortNameIsTriedAsItIs) {
   StartWindow();
   QListWidget* ports = Child<QListWidget>("ListBox1");
-  ports->addItem(QStringLiteral("serial/by-id/usb-display0"));
+  const std::string name = "serial/by-id/usb-display0-0123456789-if00-port0";
+  ports->addItem(QString::fromStdString(name));
   ports->setCurrentRow(ports->count() - 1);
 
   Press(kFuncConnect);
 
-  ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("serial/by-id/usb-display0")));
-  EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("longer than 15 characters")));
+  for (const auto& box : dialogs.boxes) EXPECT_FALSE(box.text.contains(QStringLiteral("longer")));
   EXPECT_FALSE(form->Linked());
-  EXPECT_EQ(form->dispatcher().CurrentPort(), "COM1");
+  EXPECT_EQ(form->dispatcher().CurrentPort(), name);
 }
 
 TEST_F(DispatcherLinkTest, AutoScanFindsTheDisplayAndNamesItsPort) {
