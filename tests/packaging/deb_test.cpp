@@ -222,7 +222,9 @@ TEST_F(DebTest, InstalledCopySendsTheExampleLogo) {
   const fs::path logo = Installed("share/doc/vfdconfig/examples/logo-240x64.bmp");
   const ProgramResult r = RunInstalled({"/p:" + Port(), "/l:" + logo.string(), "/q"}, Port());
   EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, "");
+  // The only result of the run: where the display was found.
+  EXPECT_EQ(r.out.rfind("found the display on " + Port() + " at ", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
   EXPECT_EQ(display_->Stop(), 0);
   const nlohmann::json state = nlohmann::json::parse(std::ifstream(StatePath()));
   bool lit = false;
