@@ -131,6 +131,19 @@ int ConsoleView::ShowBox(const std::string& text, const std::string& title, unsi
   return HeadlessAnswer(type);
 }
 
+void ConsoleView::StepStarted(const std::string& argument) {
+  if (progress_) progress_->BeginStep(argument);
+}
+
+void ConsoleView::StepEnded() {
+  if (progress_) progress_->EndStep();
+}
+
+// The end of an update shows the bar full without a stage: nothing to tell.
+void ConsoleView::ShowUpdateStatus(const std::string& stage, float fraction) {
+  if (progress_ && !stage.empty()) progress_->ShowStage(stage, fraction);
+}
+
 void ConsoleView::ShowResult(const std::string& line) { PrintLine(out_, PrintableText(line)); }
 
 std::optional<std::string> ConsoleView::AskFile(bool save, const std::string& filter,
@@ -143,6 +156,7 @@ std::optional<std::string> ConsoleView::AskFile(bool save, const std::string& fi
 // Flushed at once: the lines of a batch must reach a pipe in order, even if the run dies.
 void ConsoleView::PrintLine(std::FILE* stream, const std::string& line) {
   if (stream == nullptr) return;
+  if (progress_) progress_->BreakLine();  // a progress line in the same terminal ends first
   std::fputs(line.c_str(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/console_progress.h"
 #include "control/dispatcher.h"
 #include "control/dispatcher_view.h"
 
@@ -30,6 +31,10 @@ class ConsoleView final : public DispatcherView {
   // are the window's.
   ConsoleView(std::FILE* out, std::FILE* err, Dispatcher& dispatcher)
       : out_(out), err_(err), d_(dispatcher) {}
+
+  // Where the batch's steps and the firmware update's stages report their progress (null:
+  // nowhere). It must outlive the view's use of it.
+  void AttachProgress(ConsoleProgress* progress) { progress_ = progress; }
 
   // Every message box shown, as {title, text}, in order.
   const std::vector<std::pair<std::string, std::string>>& Shown() const { return shown_; }
@@ -50,10 +55,12 @@ class ConsoleView final : public DispatcherView {
   std::string MessageFieldText() const override { return d_.Pages().MessageText(); }
   void ShowPageLists() override {}
   void ShowProgressWindow(bool) override {}
+  void StepStarted(const std::string& argument) override;
+  void StepEnded() override;
   void OpenFirmwarePage() override {}
   void ShowFirmwareFile(const std::string&, const std::string&) override {}
   std::string FirmwareFileField() const override { return std::string(); }
-  void ShowUpdateStatus(const std::string&, float) override {}
+  void ShowUpdateStatus(const std::string& stage, float fraction) override;
   void ClearUpdateStatus() override {}
   void EraseFontGrid() override {}
   void DrawFontGrid() override {}
@@ -66,12 +73,13 @@ class ConsoleView final : public DispatcherView {
                                      const std::string& defaultExt) override;
 
  private:
-  static void PrintLine(std::FILE* stream, const std::string& line);
+  void PrintLine(std::FILE* stream, const std::string& line);
 
   std::FILE* out_;
   std::FILE* err_;
   size_t failuresSeen_ = 0;  // the dispatcher's failures that a box showed already
   Dispatcher& d_;
+  ConsoleProgress* progress_ = nullptr;
   std::vector<std::pair<std::string, std::string>> shown_;
 };
 

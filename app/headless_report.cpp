@@ -27,6 +27,7 @@ RunReport ReportOfRun(const Dispatcher& dispatcher, const ConsoleView& console,
     s.result = step.failure->code == kNoResultCode ? std::nullopt : std::optional(step.failure->code);
     s.text = step.failure->text;
     s.reason = step.reason;
+    s.interrupted = step.interrupted;
   }
   report.found = commandLine.Found();
   for (const auto& [title, text] : console.Shown()) report.messages.push_back({title, text});

@@ -6,16 +6,20 @@
 #include "app/console_view.h"
 #include "app/headless_report.h"
 #include "control/argument_check.h"
+#include "app/signal_watch.h"
 #include "control/command_line.h"
 #include "control/dispatcher.h"
 #include "control/program_texts.h"
 #include "control/settings_report.h"
+#include "device/stop_request.h"
 #include "platform/port_list.h"
 #include "platform/printable_line.h"
 
 namespace vfd {
 
 namespace {
+
+constexpr int kExitSignalBase = 128;
 
 // The installer sees what the display holds now, as the "Check Settings" page shows it. The
 // display's own texts are escaped to one line each first: a line feed in its firmware text
@@ -46,6 +50,9 @@ int RunHeadless(const StartArguments& start, const HeadlessServices& services) {
   Dispatcher dispatcher(services.linkPort, services.sleeper, texts.catalogue, texts.lists);
   ConsoleView console(start.json ? nullptr : services.out, services.err, dispatcher);
   dispatcher.AttachView(console);
+  console.AttachProgress(services.progress);
+  dispatcher.AttachProgress(services.progress);
+  if (services.stop) dispatcher.AttachStop(*services.stop);
   dispatcher.AttachPictureReader(services.pictures);
   dispatcher.EditedPages().FillLists();
 
@@ -57,10 +64,19 @@ int RunHeadless(const StartArguments& start, const HeadlessServices& services) {
   CommandLine commandLine(dispatcher);
   commandLine.SetResultSink([&console](const std::string& line) { console.ShowResult(line); });
   const LoopEnd end = commandLine.Run(start.switches);
-  const int status = dispatcher.FailureShown() ? kExitStepFailed : kExitClean;
+  const int status = services.stop && services.stop->Requested()
+                         ? kExitSignalBase + services.stop->Signal()
+                         : dispatcher.FailureShown() ? kExitStepFailed : kExitClean;
+  for (const CommandLine::Step& step : commandLine.Steps()) {
+    if (step.interrupted)
+      std::fprintf(services.err, "vfdconfig: %s stopped: %s\n", step.argument.c_str(),
+                   PrintableText(step.reason).c_str());
+  }
   if (start.json) {
-    std::fputs(RunReportJson(ReportOfRun(dispatcher, console, commandLine, status)).c_str(),
-               services.out);
+    RunReport report = ReportOfRun(dispatcher, console, commandLine, status);
+    if (services.stop && services.stop->Requested())
+      report.stoppedBy = SignalName(services.stop->Signal());
+    std::fputs(RunReportJson(report).c_str(), services.out);
     std::fflush(services.out);
   } else if (end != LoopEnd::kQuit) {
     PrintSettingsReport(dispatcher, services.out);

@@ -11,9 +11,11 @@
 
 namespace vfd {
 
+class ConsoleProgress;
 class LinkPort;
 class PictureReader;
 class Sleeper;
+class StopRequest;
 
 // What a run without a screen works with: main gives the system's, tests their own.
 struct HeadlessServices {
@@ -23,6 +25,8 @@ struct HeadlessServices {
   std::FILE* out;           // standard output: the results, the report or the JSON
   std::FILE* err;           // standard error: the failures, the warnings, the argument check
   std::string resDir;       // where Config.ini and Setup.ini are
+  ConsoleProgress* progress = nullptr;  // the long steps' progress on standard error, or none
+  const StopRequest* stop = nullptr;    // the signals' stop requests, or none
 };
 
 // Exit statuses of a run without a screen.
@@ -31,7 +35,8 @@ inline constexpr int kExitStepFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 // The run's exit status: 0; 1 when a box that reports a failure was shown; 2 when an argument
-// is not a well-formed switch or names a file that is not there (nothing was opened then).
+// is not a well-formed switch or names a file that is not there (nothing was opened then);
+// 128 + the signal's number when a stop request ended it early.
 int RunHeadless(const StartArguments& start, const HeadlessServices& services);
 
 }  // namespace vfd

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "app/interruptible_run.h"
 #include "app/picture_library.h"
 #include "app/private_library.h"
 #include "app/program_info.h"
@@ -62,6 +63,6 @@ int main(int argc, char** argv) {
   vfd::PictureLibraryReader pictures(programDir);
   vfd::PosixLinkPort linkPort;
   vfd::SystemSleeper sleeper;
-  return vfd::RunHeadless(start, {linkPort, sleeper, pictures, stdout, stderr,
-                                  vfd::FindProgramFile(programDir, "res")});
+  return vfd::RunInterruptibly(start, {linkPort, sleeper, pictures, stdout, stderr,
+                                       vfd::FindProgramFile(programDir, "res")});
 }

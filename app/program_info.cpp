@@ -4,7 +4,7 @@
 namespace vfd {
 namespace {
 
-constexpr const char kUsage[] = R"(Usage: vfdconfig [--headless [--json]] [SWITCH]...
+constexpr const char kUsage[] = R"(Usage: vfdconfig [--headless [--json] [--quiet]] [SWITCH]...
        vfdconfig --help | --version
 Configures the 2x20 VFD pole display on a serial port: line settings, power-up message,
 character set, code page and command type, user-defined font and firmware. Without
@@ -23,6 +23,9 @@ Options:
                  and nothing else (its format version, the program's version, where the
                  display was found, its settings, every step with its code and reason,
                  every box, the verdict of /v); vfdconfig(1) lists its keys
+  --quiet        with --headless: no progress on standard error (a step that lasts
+                 more than a second shows one there: a line rewritten in place in a
+                 terminal, else a line each tenth)
   -h, --help     show this text and exit
   --version      show the version and exit
 
@@ -50,9 +53,15 @@ Environment:
   VFDCONFIG_NO_MEMORY   1: do not remember the display's line settings (the probe keeps
                         its fixed order)
 
+Signals with --headless: SIGINT, SIGTERM or SIGHUP stops the run between switches, a font
+or logo transfer after the frame on the wire; a firmware update goes on to its end unless a
+second signal comes, which stops it after the current block (the display stays in its boot
+loader; the command that finishes the update is printed).
+
 Exit status with --headless: 0 when every step went well, 1 when a box reported a failure,
-2 when an argument is wrong (nothing was done). Without --headless and without a display
-server (DISPLAY, WAYLAND_DISPLAY) the window cannot open: status 2, with a hint.
+2 when an argument is wrong (nothing was done), 128 + the signal's number when a signal
+stopped the run (130 for SIGINT). Without --headless and without a display server (DISPLAY,
+WAYLAND_DISPLAY) the window cannot open: status 2, with a hint.
 Opening a port needs read and write access to its device: join the group that owns it
 (usually dialout). See vfdconfig(1).
 )";

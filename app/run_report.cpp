@@ -63,7 +63,8 @@ std::string RunReportJson(const RunReport& report) {
                      {"key", ResultKey(s.result)},
                      {"text", s.text},
                      {"reason", s.reason},
-                     {"detail", s.detail}});
+                     {"detail", s.detail},
+                     {"interrupted", s.interrupted}});
   }
   Json messages = Json::array();
   for (const RunReport::Message& m : report.messages) {
@@ -93,6 +94,7 @@ std::string RunReportJson(const RunReport& report) {
                                       {"text", report.verify->text}}
                                : Json(nullptr)},
       {"exitStatus", report.exitStatus},
+      {"stoppedBy", report.stoppedBy ? Json(*report.stoppedBy) : Json(nullptr)},
   };
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -26,6 +26,7 @@ struct RunReport {
                                 // went well or the box says all there is
     std::string detail;         // what it did, when it went well and says more than its code
                                 // ("programmed ..." of an update); empty otherwise
+    bool interrupted = false;   // a signal ended it before its end
   };
   struct Message {
     std::string title;
@@ -44,6 +45,7 @@ struct RunReport {
   std::vector<Message> messages;  // every box, in order
   std::optional<Verdict> verify;  // the last /v's verdict; none without /v
   int exitStatus = 0;
+  std::optional<std::string> stoppedBy;  // the signal that stopped the run: "SIGINT"
 };
 
 // The format of the document, its "version": raised when a key changes its meaning or type.

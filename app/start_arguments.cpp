@@ -12,6 +12,8 @@ StartArguments ReadStartArguments(const std::vector<std::string>& args) {
       start.headless = true;
     } else if (arg == kJsonOption) {
       start.json = true;
+    } else if (arg == kQuietOption) {
+      start.quiet = true;
     } else {
       start.switches.push_back(arg);
     }

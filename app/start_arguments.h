@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's own options, --headless and --json, taken out of the command line before the
-// batch switches see them; whether the window can open at all.
+// The program's own options, --headless, --json and --quiet, taken out of the command line
+// before the batch switches see them; whether the window can open at all.
 #pragma once
 
 #include <optional>
@@ -11,10 +11,12 @@ namespace vfd {
 
 inline constexpr const char* kHeadlessOption = "--headless";
 inline constexpr const char* kJsonOption = "--json";
+inline constexpr const char* kQuietOption = "--quiet";
 
 struct StartArguments {
   bool headless = false;               // --headless appeared anywhere
   bool json = false;                   // --json appeared anywhere (used with --headless)
+  bool quiet = false;                  // --quiet: no progress on standard error
   std::vector<std::string> switches;   // every other argument, in order, for the batch loop
 };
 

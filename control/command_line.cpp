@@ -34,6 +34,10 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
   LoopEnd end = LoopEnd::kCompleted;
   for (auto it = switches.begin(); it != switches.end(); ++it) {
     const std::string& argument = *it;
+    if (d_.StopRequested()) {
+      end = LoopEnd::kStopped;
+      break;
+    }
     const std::optional<Switch> s = RecogniseSwitch(argument);
     if (!s) {
       DebugTrace("ignored argument %s", argument.c_str());
@@ -41,6 +45,7 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
     }
     const bool updateFollows = UpdateFollows(it + 1, switches.end());
     const size_t failuresBefore = d_.FailuresShown().size();
+    d_.view().StepStarted(argument);
     bool goOn = true;
     Outcome outcome;
     switch (s->kind) {
@@ -83,10 +88,12 @@ LoopEnd CommandLine::Run(const std::vector<std::string>& switches) {
         end = LoopEnd::kQuit;
         break;
     }
-    Step& step = steps_.emplace_back(Step{argument, std::nullopt, std::string(), outcome});
+    d_.view().StepEnded();
+    Step& step = steps_.emplace_back(Step{argument, std::nullopt, std::string(), false, outcome});
     if (d_.FailuresShown().size() > failuresBefore) {
       step.failure = d_.FailuresShown().back();
       step.reason = outcome.detail;
+      step.interrupted = d_.StopRequested();
     }
     if (end == LoopEnd::kQuit) break;
     if (!goOn) {

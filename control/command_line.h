@@ -21,6 +21,7 @@ enum class LoopEnd {
   kCompleted,  // every argument was looked at
   kLeftEarly,  // /p or /a found no display; the switches after it were dropped
   kQuit,       // /q, or "Exit" chosen while the switches ran: the program ends now
+  kStopped,    // a stop request (a signal) came; the switches after it were dropped
 };
 
 // The loop's own messages, titled kLoopMessageTitle.
@@ -51,6 +52,7 @@ class CommandLine {
     std::string argument;
     std::optional<Dispatcher::ShownFailure> failure;
     std::string reason;
+    bool interrupted = false;  // a stop request ended it before its end
     Outcome outcome;
   };
   // Every switch carried out, in order.

@@ -205,11 +205,19 @@ class Dispatcher {
   DeviceLink& HandOverLink() { return state_.deviceLink; }
   // The progress window that scans and transfers report to (null: none).
   void AttachProgress(ProgressSink* progress) { state_.deviceLink.progress = progress; }
+  // What asks the run to stop (a run without a screen: its signals). Transfers end after the
+  // frame on the wire; a firmware update goes on to its end unless asked twice, then ends
+  // after its current block with the display in its boot loader. Must outlive the dispatcher.
+  void AttachStop(const StopRequest& stop) { state_.deviceLink.stop = &stop; }
+  bool StopRequested() const { return state_.deviceLink.StopRequested(); }
   // A new logo frame: white, as "Load Bitmap" starts over.
   void ClearLogoFrame() { state_.logoCanvas = WhiteLogoCanvas(); }
 
  private:
   friend DispatcherState& StateOf(Dispatcher& d);
+
+  // Ends the running update after its current block, leaving the display in its boot loader.
+  Outcome StopUpdate(const std::string& file);
 
   // Every settings read refills the command-type list of the pages; the view redraws it.
   class CommandTypesToPages final : public CommandTypeSink {

@@ -84,8 +84,26 @@ Outcome Dispatcher::UpdateFirmware(const std::string& file) {
     }
     FirmwareNotify(*this, next->code, next->fraction);
     view().ProcessPendingEvents();
+    // Asked twice: the programming thread ends after its current block and the display
+    // waits in its boot loader, where a second update completes it.
+    if (state_.firmwareUpdate && state_.deviceLink.stop && state_.deviceLink.stop->Count() > 1)
+      return StopUpdate(file);
   }
   return state_.lastUpdate;
+}
+
+Outcome Dispatcher::StopUpdate(const std::string& file) {
+  state_.firmwareUpdate.reset();  // stops the thread after its block and joins it
+  state_.deviceLink.Close();
+  state_.busy = false;
+  view().ClearUpdateStatus();
+  view().ShowLinkStatus(false, state_.currentPort);
+  const Outcome stopped(UPDATE_FAIL, "The firmware update was stopped on request; the display "
+                                     "waits in its boot loader. To finish it: vfdconfig "
+                                     "--headless /p:" + state_.currentPort + " /u:" + file);
+  state_.lastUpdate = stopped;
+  ErrControl(stopped);
+  return stopped;
 }
 
 Verdict Dispatcher::Verify(const std::optional<std::string>& cfg,

@@ -53,6 +53,10 @@ class DispatcherView {
 
   // --- progress ---
   virtual void ShowProgressWindow(bool shown) = 0;
+  // A batch switch begins (the console's progress line names it) and has ended. The window
+  // shows its progress window instead.
+  virtual void StepStarted(const std::string&) {}
+  virtual void StepEnded() {}
 
   // --- the "Firmware Update" page ---
   // The settings pages with the "Firmware Update" page current, as the program does it.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "device/link_events.h"
+#include "device/stop_request.h"
 #include "platform/link_port.h"
 #include "platform/sleeper.h"
 
@@ -57,6 +58,10 @@ class DeviceLink {
   // Where the scan remembers the line settings at which a display answered, and looks them up
   // to try them first. Null: the probe keeps the prescribed order alone.
   LineMemory* lineMemory = nullptr;
+  // Asked at frame boundaries: a transfer in progress ends after its frame on the wire.
+  // Null: nothing asks the link to stop.
+  const StopRequest* stop = nullptr;
+  bool StopRequested() const { return stop != nullptr && stop->Requested(); }
 
   // --- the line ---
   // Opens portName (closing any line held first); false with the reason in *why.

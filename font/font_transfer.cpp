@@ -127,6 +127,12 @@ Outcome WriteFontToDevice(DeviceLink& link, const FontTable& table) {
         return {DATA_NOT_WRITE, "the display refused character " + Hex(code) + " (answer " +
                                     Hex(ack[0]) + ")"};
       Report(link, StepPercent(row * kFontColumns + column), kWritingText);
+      const int written = row * kFontColumns + column + 1;
+      if (link.StopRequested() && written < kFontRows * kFontColumns)
+        return {DATA_NOT_WRITE, "stopped on request after character " + Hex(code) + " (" +
+                                    std::to_string(written) + " of " +
+                                    std::to_string(kFontRows * kFontColumns) +
+                                    "); the display holds part of the font"};
     }
   }
   Report(link, kProgressDone, kDoneText);

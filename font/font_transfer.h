@@ -27,7 +27,8 @@ Outcome ReadFontFromDevice(DeviceLink& link, FontTable& table);
 
 // Table to display, code by code; the table is not changed. NOT_CONNECT without a link
 // (nothing sent); DATA_NOT_WRITE, naming the character, when an acknowledgement is missing or
-// is not 0x55: the write stops there, and the display keeps the cells before that one.
+// is not 0x55: the write stops there, and the display keeps the cells before that one. A stop
+// request (link.stop) ends it the same way after the acknowledged character on the wire.
 Outcome WriteFontToDevice(DeviceLink& link, const FontTable& table);
 
 }  // namespace vfd

@@ -16,6 +16,8 @@ constexpr uint8_t kPageBytesHigh = kLogoPageBytes >> 8;    // 00
 constexpr uint8_t kPageBytesLow = kLogoPageBytes & 0xFF;   // F0
 constexpr size_t kPageFrameLeadBytes = 3;   // 02 FC 01, from the table entry
 constexpr size_t kPageHeaderDataBytes = 3;  // p, 00, F0
+constexpr int kPercentDone = 100;
+constexpr char kSendingText[] = "Sending...";
 
 }  // namespace
 
@@ -38,6 +40,13 @@ Outcome SendLogoToDevice(DeviceLink& link, const LogoBuffer& buffer,
                                   std::to_string(kLogoPages) +
                                   " of the logo could not be written; "
                                   "the display may show part of it. Send the logo again."};
+    }
+    if (link.progress)
+      link.progress->ShowProgress(kPercentDone * (page + 1) / kLogoPages, kSendingText);
+    if (link.StopRequested() && page + 1 < kLogoPages) {
+      return {DATA_NOT_WRITE, "Stopped on request after page " + std::to_string(page + 1) +
+                                  " of " + std::to_string(kLogoPages) +
+                                  " of the logo; the display may show part of it."};
     }
     if (betweenPages) betweenPages();
     link.sleeper.SleepMs(kPauses.logoPageMs);

@@ -22,7 +22,9 @@ std::vector<uint8_t> LogoPageFrame(const LogoBuffer& buffer, int page);
 // Writes the eight page frames on the link, each followed by betweenPages (may be empty: the
 // window processes its pending messages there) and the pause kPauses.logoPageMs.
 // NOT_CONNECT without sending when no display is connected (or the line is lent);
-// DATA_NOT_WRITE when a page frame did not leave whole (the pages after it are not sent).
+// DATA_NOT_WRITE when a page frame did not leave whole (the pages after it are not sent), or
+// when a stop request (link.stop) came: the pages after the one on the wire are not sent.
+// link.progress hears the percentage after each page.
 Outcome SendLogoToDevice(DeviceLink& link, const LogoBuffer& buffer,
                          const std::function<void()>& betweenPages = {});
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/serial_line.h"
+#include "batch_texts.h"
 #include "program_run.h"
 
 namespace vfd::test {
@@ -30,17 +31,6 @@ constexpr int kRunLimitMs = 120'000;
 
 const std::string kNotFoundLine = "[Error] VFD Device Not Found!!\n";
 
-// A settings file: 19200 baud, no parity, 8 data bits, display info on, character set 3,
-// code page 2, command type 1; a 24-byte message whose last 4 bytes never reach the display.
-const std::string kStoreCfg =
-    "010150480302010056\r\n"
-    "msg=WELCOME TO OUR STORE1234\r\n"
-    "DL1=0\r\n"
-    "DL2=0\r\n";
-
-bool Contains(const std::string& text, const std::string& fragment) {
-  return text.find(fragment) != std::string::npos;
-}
 
 // The box lines among standard error's lines (the trace's lines are there too).
 std::string Boxes(const std::string& err) {

@@ -86,7 +86,8 @@ TEST_F(JsonRunTest, EachStepWithItsResultCode) {
   EXPECT_EQ(steps[0].at("reason"), "");
   EXPECT_EQ(steps[2], json({{"switch", "/v"}, {"failed", true}, {"result", nullptr},
                             {"key", nullptr}, {"text", "Fail! Configure File Not Read!"},
-                            {"reason", "Fail! Configure File Not Read!"}, {"detail", ""}}));
+                            {"reason", "Fail! Configure File Not Read!"}, {"detail", ""},
+                            {"interrupted", false}}));
   EXPECT_EQ(doc.at("verify").at("passed"), false);
   EXPECT_EQ(doc.at("port"), Port());  // still connected: its settings are reported
   EXPECT_EQ(doc.at("settings").at("baudRate"), 9600);
@@ -107,7 +108,7 @@ TEST_F(JsonRunTest, FailedBatchStillPrintsTheDocument) {
             json::parse(R"([{"switch": "/p:ttyUSB7", "failed": true, "result": 1,
                 "key": "COMPORT_NOT_SELECT", "detail": "",
                 "text": "Serial Port has invaild setting, please confirm the setting!\nthere is no port /dev/ttyUSB7",
-                "reason": "there is no port /dev/ttyUSB7"}])"));
+                "reason": "there is no port /dev/ttyUSB7", "interrupted": false}])"));
   EXPECT_EQ(doc.at("exitStatus"), 1);
   EXPECT_EQ(SavedSettings().at("baudCode"), "1");  // nothing was written
 }

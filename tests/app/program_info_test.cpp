@@ -73,7 +73,7 @@ TEST(ProgramInfoTest, BothProgramsAnswerHelpAndVersionOnStandardOutput) {
   };
   const Case cases[] = {
       {VFDCONFIG_PATH, "--version", kVersionLine},
-      {VFDCONFIG_PATH, "--help", "Usage: vfdconfig [--headless [--json]] [SWITCH]...\n"},
+      {VFDCONFIG_PATH, "--help", "Usage: vfdconfig [--headless [--json] [--quiet]] [SWITCH]...\n"},
       {VFDSIM_PATH, "--version", std::string("vfdsim ") + VFD_VERSION_TEXT + "\n"},
       {VFDSIM_PATH, "--help", "Usage: vfdsim [options]\n"},
   };

@@ -79,6 +79,12 @@ int ExitStatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env, int timeoutMs) {
+  return RunProgramWatching(program, args, env, timeoutMs, {});
+}
+
+ProgramResult RunProgramWatching(const std::string& program, const std::vector<std::string>& args,
+                                 const std::map<std::string, std::string>& env, int timeoutMs,
+                                 const std::function<void(pid_t, const std::string&)>& watch) {
   ProgramResult result;
   int outFd = -1;
   int errFd = -1;
@@ -103,6 +109,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
       const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<size_t>(n));
+        if (i == 1 && watch) watch(pid, result.err);
       } else if (n == 0 || errno != EINTR) {
         ::close(fds[i].fd);
         fds[i].fd = -1;

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ struct ProgramResult {
 // after timeoutMs.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env, int timeoutMs);
+
+// As RunProgram; each time the program's standard error grows, watch sees all of it so far
+// and the program's id (to signal it at a known point of its run).
+ProgramResult RunProgramWatching(const std::string& program, const std::vector<std::string>& args,
+                                 const std::map<std::string, std::string>& env, int timeoutMs,
+                                 const std::function<void(pid_t, const std::string&)>& watch);
 
 class SimulatedDisplayProcess {
  public:

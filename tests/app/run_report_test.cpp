@@ -67,23 +67,39 @@ TEST(RunReportTest, ARunWithItsStepsSettingsAndVerdict) {
     },
     "steps": [
       {"switch": "/p:/dev/serial/by-id/usb-0403-if00-port0", "failed": false, "result": 0,
-       "key": "SUCCESS", "text": "", "reason": "", "detail": ""},
+       "key": "SUCCESS", "text": "", "reason": "", "detail": "", "interrupted": false},
       {"switch": "/u:new.ebin", "failed": false, "result": 0, "key": "SUCCESS", "text": "",
-       "reason": "", "detail": "programmed 7QXWT-V2.00"},
+       "reason": "", "detail": "programmed 7QXWT-V2.00", "interrupted": false},
       {"switch": "/c:gone.cfg", "failed": true, "result": 9, "key": "FILE_NOT_EXIST",
        "text": "File not exist, Please check the file is exist!\ngone.cfg",
-       "reason": "gone.cfg", "detail": ""},
+       "reason": "gone.cfg", "detail": "", "interrupted": false},
       {"switch": "/v", "failed": true, "result": null, "key": null,
        "text": "Fail! Configure File Not Read!", "reason": "Fail! Configure File Not Read!",
-       "detail": ""}
+       "detail": "", "interrupted": false}
     ],
     "messages": [
       {"title": "Error", "text": "File not exist, Please check the file is exist!\ngone.cfg"},
       {"title": "Fail!", "text": "Fail! Configure File Not Read!"}
     ],
     "verify": {"passed": false, "text": "Fail! Configure File Not Read!"},
-    "exitStatus": 1
+    "exitStatus": 1,
+    "stoppedBy": null
   })json"));
+}
+
+// A run stopped by a signal: the step it came in is marked, the signal named.
+TEST(RunReportTest, AStoppedRunMarksItsStepAndNamesTheSignal) {
+  RunReport r;
+  r.steps = {{"/p:pts/4", false, 0, "", "", ""},
+             {"/f:shop.luf", true, 6, "Write data fail", "stopped on request", "", true}};
+  r.exitStatus = 130;
+  r.stoppedBy = "SIGINT";
+  const json doc = json::parse(RunReportJson(r));
+  EXPECT_EQ(doc.at("steps")[0].at("interrupted"), false);
+  EXPECT_EQ(doc.at("steps")[1].at("interrupted"), true);
+  EXPECT_EQ(doc.at("steps")[1].at("key"), "DATA_NOT_WRITE");
+  EXPECT_EQ(doc.at("stoppedBy"), "SIGINT");
+  EXPECT_EQ(doc.at("exitStatus"), 130);
 }
 
 // Nothing connected and no /v: the keys are there, with null; lists are empty.
@@ -94,7 +110,8 @@ TEST(RunReportTest, WithoutADisplayTheKeysStayWithNull) {
                                              "version": ")json" VFD_VERSION_TEXT R"json("},
                                  "found": null, "port": null, "identity": null, "firmware": null,
                                  "settings": null, "steps": [], "messages": [],
-                                 "verify": null, "exitStatus": 0})json"));
+                                 "verify": null, "exitStatus": 0,
+                                 "stoppedBy": null})json"));
 }
 
 TEST(RunReportTest, OddValuesKeepTheirTextAndBadBytesAreReplaced) {

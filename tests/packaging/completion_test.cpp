@@ -70,6 +70,7 @@ TEST_F(CompletionTest, SwitchesAndTheirValues) {
       {"vfdconfig /c", "/c:\n"},
       {"vfdconfig --h", "--headless\n--help\n"},
       {"vfdconfig --headless --j", "--json\n"},
+      {"vfdconfig --headless --q", "--quiet\n"},
       // After the colon bash replaces only the value.
       {"vfdconfig /c:", "OLD.CFG\nshop/\nstore.cfg\n"},
       {"vfdconfig /c:st", "store.cfg\n"},
