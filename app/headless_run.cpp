@@ -6,7 +6,7 @@
 #include "app/console_view.h"
 #include "app/headless_report.h"
 #include "control/argument_check.h"
-#include "app/signal_watch.h"
+#include "platform/signal_watch.h"
 #include "control/command_line.h"
 #include "control/dispatcher.h"
 #include "control/program_texts.h"

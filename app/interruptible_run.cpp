@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/interruptible_run.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "app/console_progress.h"
-#include "app/signal_watch.h"
+#include "platform/signal_watch.h"
+#include "platform/terminal.h"
 #include "app/stop_message.h"
 #include "device/stop_request.h"
 
@@ -15,7 +14,7 @@ namespace vfd {
 int RunInterruptibly(const StartArguments& start, HeadlessServices services) {
   StopRequest stop;
   ConsoleProgress progress(start.quiet ? nullptr : services.err,
-                           isatty(fileno(services.err)) == 1);
+                           IsTerminal(services.err));
   std::FILE* err = services.err;
   const SignalWatch signals([&](int signal) {
     stop.Request(signal);

@@ -2,7 +2,7 @@
 #include "app/stop_message.h"
 
 #include "app/progress_line.h"
-#include "app/signal_watch.h"
+#include "platform/signal_watch.h"
 #include "control/switches.h"
 
 namespace vfd {

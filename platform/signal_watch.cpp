@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/signal_watch.h"
+#include "platform/signal_watch.h"
 
 #include <poll.h>
 #include <pthread.h>
